@@ -1,0 +1,161 @@
+#include "parvox/Streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace parvox {
+
+PARVOX_CLASS_INFO(TStream, TObject)
+PARVOX_CLASS_INFO(TCustomMemoryStream, TStream)
+PARVOX_CLASS_INFO(TReadOnlyMemoryStream, TCustomMemoryStream)
+PARVOX_CLASS_INFO(TMemoryStream, TCustomMemoryStream)
+
+std::int64_t TStream::Size() {
+    std::int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+    std::int64_t size = Seek(0, TSeekOrigin::soEnd);
+    Seek(pos, TSeekOrigin::soBeginning);
+    return size;
+}
+
+void TStream::ReadBuffer(void* buffer, std::int64_t count) {
+    if (count < 0 || Read(buffer, count) != count) {
+        throw EReadError("Stream read error: " + std::to_string(count) + " bytes requested");
+    }
+}
+
+void TStream::WriteBuffer(const void* buffer, std::int64_t count) {
+    if (count < 0 || Write(buffer, count) != count) {
+        throw EWriteError("Stream write error: " + std::to_string(count) + " bytes not written");
+    }
+}
+
+std::int64_t TCustomMemoryStream::Read(void* buffer, std::int64_t count) {
+    if (count <= 0 || position_ >= size_) return 0;
+    std::int64_t n = std::min(count, size_ - position_);
+    std::memcpy(buffer, memory_ + position_, static_cast<size_t>(n));
+    position_ += n;
+    return n;
+}
+
+std::int64_t TCustomMemoryStream::Write(const void*, std::int64_t) { return 0; }
+
+std::int64_t TCustomMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                        : origin == TSeekOrigin::soCurrent ? position_
+                                                           : size_;
+    std::int64_t target = base + offset;
+    if (target < 0) {
+        throw EStreamError("Seek to a negative position (" + std::to_string(target) + ")");
+    }
+    position_ = target;
+    return position_;
+}
+
+void TCustomMemoryStream::SetPointer(const std::byte* memory, std::int64_t size) {
+    memory_ = memory;
+    size_ = size;
+}
+
+TReadOnlyMemoryStream::TReadOnlyMemoryStream(const void* data, std::int64_t size) {
+    SetPointer(static_cast<const std::byte*>(data), size);
+}
+
+std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
+    if (count <= 0) return 0;
+    std::int64_t end = position_ + count;
+    if (end > static_cast<std::int64_t>(data_.size())) {
+        if (end > static_cast<std::int64_t>(data_.capacity())) {
+            data_.reserve(std::max<size_t>(static_cast<size_t>(end), data_.capacity() * 2));
+        }
+        data_.resize(static_cast<size_t>(end));
+    }
+    std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(count));
+    position_ = end;
+    SetPointer(data_.data(), static_cast<std::int64_t>(data_.size()));
+    return count;
+}
+
+void TMemoryStream::SetSize(std::int64_t size) {
+    if (size < 0) throw EStreamError("Negative stream size (" + std::to_string(size) + ")");
+    data_.resize(static_cast<size_t>(size));
+    SetPointer(data_.data(), size);
+    position_ = std::min(position_, size);
+}
+
+void TMemoryStream::Clear() {
+    data_.clear();
+    data_.shrink_to_fit();
+    SetPointer(nullptr, 0);
+    position_ = 0;
+}
+
+namespace {
+
+[[noreturn]] void ThrowOpen(const std::string& path, const std::string& reason) {
+    throw EFOpenError("Cannot open file '" + path + "': " + reason);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+void TMemoryStream::LoadFromFile(const std::string& path) {
+    // O_NONBLOCK so that opening a FIFO without a writer cannot hang; non-regular files are
+    // refused right after, before anything is read.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) ThrowOpen(path, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) ThrowOpen(path, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) ThrowOpen(path, "it is a directory");
+    if (!S_ISREG(st.st_mode)) ThrowOpen(path, "it is not a regular file");
+    if (st.st_size > kMaxFileSize) {
+        ThrowOpen(path, "it is larger than " + std::to_string(kMaxFileSize) + " bytes");
+    }
+
+    std::vector<std::byte> bytes(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EReadError("Cannot read file '" + path + "': " + std::strerror(errno));
+        if (n == 0) break;  // the file shrank while we read it
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    data_ = std::move(bytes);
+    SetPointer(data_.data(), static_cast<std::int64_t>(data_.size()));
+    position_ = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& path) const {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
+        throw EFOpenError("Cannot create file '" + path + "': " + std::strerror(errno));
+    }
+    size_t done = 0;
+    while (done < data_.size()) {
+        ssize_t n = ::write(fd.get(), data_.data() + done, data_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw EWriteError("Cannot write file '" + path + "': " + std::strerror(errno));
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace parvox
