@@ -1,1 +1,111 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "parvox/Streams.h"
+
+namespace parvox {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "parvox-streams-XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path operator/(const char* name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+TEST(MemoryStreamTest, WritesGrowAndReadBack) {
+    TMemoryStream s;
+    s.WriteBuffer("abc", 3);
+    s.SetPosition(1);
+    s.WriteBuffer("XYZ", 3);
+    EXPECT_EQ(s.Size(), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Memory()), 4), "aXYZ");
+    s.SetPosition(0);
+    char buf[4];
+    s.ReadBuffer(buf, 4);
+    EXPECT_THROW(s.ReadBuffer(buf, 1), EReadError);
+}
+
+TEST(ReadOnlyStreamTest, ViewsWithoutCopyingAndRefusesWrites) {
+    static const char data[] = "const";
+    TReadOnlyMemoryStream s(data, 5);
+    EXPECT_EQ(static_cast<const void*>(s.Memory()), static_cast<const void*>(data));
+    EXPECT_EQ(s.Size(), 5);
+    EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
+    EXPECT_THROW(s.Seek(-1, TSeekOrigin::soBeginning), EStreamError);
+}
+
+TEST(LoadFromFileTest, ReadsARegularFile) {
+    TempDir dir;
+    {
+        std::ofstream(dir / "ok.bin", std::ios::binary) << "hello";
+    }
+    TMemoryStream s;
+    s.LoadFromFile((dir / "ok.bin").string());
+    EXPECT_EQ(s.Size(), 5);
+    EXPECT_EQ(s.Position(), 0);
+}
+
+TEST(LoadFromFileTest, EmptyFileGivesEmptyStream) {
+    TempDir dir;
+    std::ofstream(dir / "empty.bin").close();
+    TMemoryStream s;
+    s.LoadFromFile((dir / "empty.bin").string());
+    EXPECT_EQ(s.Size(), 0);
+}
+
+TEST(LoadFromFileTest, RefusesWhatIsNotARegularFileAndKeepsContent) {
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {(dir / "missing").string(), "No such file or directory"},
+        {(dir / "sub").string(), "it is a directory"},
+        {(dir / "fifo").string(), "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        TMemoryStream s;
+        s.WriteBuffer("keep", 4);
+        try {
+            s.LoadFromFile(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const EFOpenError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("'" + c.path + "'"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.reason), std::string::npos) << msg;
+        }
+        EXPECT_EQ(s.Size(), 4);
+    }
+}
+
+TEST(LoadFromFileTest, RefusesAFileLargerThanTheLimit) {
+    TempDir dir;
+    fs::path big = dir / "big.bin";
+    std::ofstream(big).close();
+    // A sparse file: no disk space is used.
+    fs::resize_file(big, static_cast<std::uintmax_t>(TMemoryStream::kMaxFileSize) + 1);
+    TMemoryStream s;
+    EXPECT_THROW(s.LoadFromFile(big.string()), EFOpenError);
+}
+
+}  // namespace
+}  // namespace parvox
