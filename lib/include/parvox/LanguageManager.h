@@ -1,0 +1,109 @@
+// The language manager: loaded projects, the current language, translation of single texts
+// and of whole component trees.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "parvox/Classes.h"
+#include "parvox/LanguageCatalogue.h"
+#include "parvox/Lists.h"
+
+namespace parvox {
+
+class TProject;
+class TLanguageManager;
+
+namespace detail {
+class LoadedProject;
+class ReaderSlots;
+}  // namespace detail
+
+// Component classes that the translation walk skips, together with their descendants. The
+// list owns nothing.
+class TClassList : public TListOf<const TClassInfo> {};
+
+// A step run directly before or after a translation pass. An empty one is skipped.
+using TTranslateProc = std::function<void()>;
+
+class TLanguageManager : public TObject {
+    PARVOX_DECLARE_CLASS()
+
+    // Loads every embedded project whose resource name begins with "PARVOXLANG", marks the
+    // languages they provide as available and chooses the current language. Any failure
+    // leaves the manager without projects and without a current language; nothing throws
+    // because of missing or faulty projects.
+    TLanguageManager();
+    ~TLanguageManager() override;
+
+    // Get(): the translation of `s` into the current language, or `s` itself when there is
+    // none. May be called from any thread.
+    String Get(const String& s) const;
+
+    // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
+    // available or not; an ID the catalogue lacks changes nothing.
+    void SetLanguage(const String& Language);
+
+    // CurrentLanguage: a catalogue language or nullptr; any assignment is accepted and
+    // translates nothing by itself.
+    TLanguage* CurrentLanguage() const;
+    void SetCurrentLanguage(TLanguage* Language);
+
+    // LoadFromFile(): replaces all projects by the one project in the file and chooses the
+    // current language again. All or nothing: on any failure raises Exception("Error
+    // loading languagefile") and leaves projects, available marks and current language as
+    // they were. The path is UTF-8 on this host.
+    void LoadFromFile(const String& LanguageFile);
+
+    // IgnoreClassList: classes whose objects (and their descendants') the walk skips.
+    TClassList& IgnoreClassList() { return FIgnoreClassList; }
+
+    // Translate(): translates C, its owned components and everything reachable through its
+    // object-valued published properties into the current language. nullptr does nothing.
+    void Translate(TComponent* C);
+    // Translate(): runs PreTranslate, the pass, then PostTranslate, which runs also when
+    // either of the first two fails (the failure then reaches the caller).
+    void Translate(TComponent* C, const TTranslateProc& PreTranslate,
+                   const TTranslateProc& PostTranslate);
+
+private:
+    using TVisited = std::unordered_set<const TObject*>;
+
+    using Projects = std::vector<std::unique_ptr<detail::LoadedProject>>;
+
+    // DetermineLanguage(): the current language for `projects`, starting from `previous`;
+    // `provided` are the languages about to be marked available. Raises "No translations
+    // could be found" or "No Language could be determined".
+    TLanguage* DetermineLanguage(const Projects& projects, TLanguage* previous,
+                                 const std::vector<TLanguage*>& provided) const;
+    void TranslateObject(TObject* Obj, TComponent* MarkerOwner, TVisited& Visited);
+    void TranslateProperty(TObject* Obj, TComponent* MarkerOwner, const TPropInfo& Prop);
+    String TranslateText(TObject* Obj, TComponent* MarkerOwner, const String& PropName,
+                         const String& Text);
+
+    // Swaps in a new set of projects and current language, and marks languages, while no
+    // Get is running.
+    void Commit(Projects projects, TLanguage* current);
+
+    Projects FProjects;                        // guarded by FSync
+    TLanguage* FCurrentLanguage = nullptr;                            // guarded by FSync
+    TClassList FIgnoreClassList;
+    // Readers (Get) lock one slot of their own, writers lock every slot, so that readers on
+    // different threads never write to a shared cache line.
+    std::unique_ptr<detail::ReaderSlots> FSync;
+};
+
+// The process-wide manager, created at the library's start-up right after LanguageList and
+// freed before it; nullptr outside that time.
+extern TLanguageManager* LanguageManager;
+
+// TranslateString(): LanguageManager->Get(s) while the manager exists, else `s`.
+String TranslateString(const String& s);
+
+// ReadStringProperty(): the current value of a string-kind property as UTF-16; empty for any
+// other kind.
+String ReadStringProperty(const TObject& Obj, const TPropInfo& Prop);
+
+}  // namespace parvox

@@ -1,0 +1,229 @@
+// Translation projects in memory: entries, translations, occurrences, and the project text
+// reader and writer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "parvox/LanguageCatalogue.h"
+#include "parvox/Lists.h"
+#include "parvox/Streams.h"
+#include "parvox/Strings.h"
+#include "parvox/SysUtils.h"
+#include "parvox/TypInfo.h"
+
+namespace parvox {
+
+class TProject;
+class TEntry;
+
+// A method bound to an object, taking the sender.
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// TextHash(): the ELF (PJW) hash over the text's UTF-16 code units, each added whole;
+// always below 2^28, and 0 for the empty text.
+std::uint32_t TextHash(StringView text);
+
+// Kinds of file a project came from. Set when a project is created, never read.
+enum TFileTypes { ftProject, ftExe, ftRes, ftUnknown };
+
+// One translation of an entry into one catalogue language (not owned).
+class TTranslation : public TObject {
+    PARVOX_DECLARE_CLASS()
+
+    TTranslation(TLanguage* language, String translation)
+        : FLanguage(language), FTranslation(std::move(translation)) {}
+
+    TLanguage* Language() const { return FLanguage; }
+    // Translation(): the translated text; empty means not translated yet.
+    const String& Translation() const { return FTranslation; }
+    void SetTranslation(String value) { FTranslation = std::move(value); }
+
+private:
+    TLanguage* FLanguage;
+    String FTranslation;
+};
+
+// A place in an application's sources where an entry's text occurs.
+class TOccurence : public TObject {
+    PARVOX_DECLARE_CLASS()
+
+    TOccurence(String filename, std::uint32_t line, String component)
+        : FFilename(std::move(filename)), FLine(line), FComponent(std::move(component)) {}
+    // Parses the text form: parts split at ":" and blanks, double quotes protecting both.
+    // Two parts give file and line, three also the component; any other count an empty
+    // occurrence. Raises EConvertError when the line part is no 32-bit integer.
+    explicit TOccurence(StringView line);
+
+    const String& Filename() const { return FFilename; }
+    std::uint32_t Line() const { return FLine; }
+    const String& Component() const { return FComponent; }
+
+    // Clone(): a new occurrence with the same three values.
+    std::unique_ptr<TOccurence> Clone() const;
+    // GetString(): "file:line", plus ":component" when the component is not empty; no quoting.
+    String GetString() const;
+
+private:
+    String FFilename;
+    std::uint32_t FLine = 0;
+    String FComponent;
+};
+
+// The entries of a project, in order; the project frees them.
+class TEntryList : public TListOf<TEntry> {};
+
+// The translations of an entry, in order; the entry frees them.
+class TTranslationList : public TListOf<TTranslation> {
+public:
+    // Reserve(): room for `count` translations without growing.
+    void Reserve(int count) { items_.reserve(static_cast<size_t>(count)); }
+};
+
+// The occurrences of an entry. Unlike the other lists it owns its items: Clear() and the
+// destructor free them.
+class TOccurenceList : public TListOf<TOccurence> {
+public:
+    TOccurenceList() = default;
+    ~TOccurenceList() override { Clear(); }
+
+    // Add(): appends an occurrence the list takes over; its index.
+    using TListOf::Add;
+    int Add(std::unique_ptr<TOccurence> occurence) { return TListOf::Add(occurence.release()); }
+    // Clear(): frees every occurrence in index order, then empties the list.
+    void Clear();
+
+    // ContainsFile(): whether some occurrence's file name equals `filename`, ASCII case
+    // ignored.
+    bool ContainsFile(StringView filename) const;
+    // ContainsFileFrom(): whether some item of `files` equals some occurrence's file name,
+    // ASCII case ignored; false when either is empty.
+    bool ContainsFileFrom(const TStringList& files) const;
+    // GetText(): the text forms each followed by CR LF, trimmed of U+0000..U+0020 at both ends.
+    String GetText() const;
+};
+
+// One source text with its hash, its translations and where it occurs.
+class TEntry : public TObject {
+    PARVOX_DECLARE_CLASS()
+
+    // An empty entry for `name` in `project` (not added to its entries; may be nullptr).
+    TEntry(String name, TProject* project);
+    // A deep copy of `from` into `project`: its occurrences and translations are copied, the
+    // languages shared; Hash is that of from's current Name.
+    TEntry(const TEntry& from, TProject* project);
+    // A copy of from's name and occurrences, with one empty translation per language of
+    // `languages` (nullptr: none).
+    TEntry(const TEntry& from, const TLanguageList* languages, TProject* project);
+    // An entry with one occurrence parsed from `occurenceLine`; raises EConvertError as
+    // TOccurence does, and then no entry exists.
+    TEntry(String name, StringView occurenceLine, TProject* project);
+    ~TEntry() override;
+
+    TProject* Project() const { return FProject; }
+    TOccurenceList* Occurences() { return &FOccurences; }
+    const TOccurenceList* Occurences() const { return &FOccurences; }
+    // Hash(): TextHash of the name given at creation; writing Name does not change it.
+    std::uint32_t Hash() const { return FHash; }
+    const String& Name() const { return FName; }
+    void SetName(String value) { FName = std::move(value); }
+    TTranslationList* Translations() { return &FTranslations; }
+    const TTranslationList* Translations() const { return &FTranslations; }
+
+    // IsFullyTranslated(): false without a project, or when some translation that is not in
+    // the primary language is blank or equals Name exactly; true otherwise.
+    bool IsFullyTranslated() const;
+
+    // UpdateFrom(): takes entry's Name and occurrences; translations and Hash stay.
+    void UpdateFrom(const TEntry& entry);
+    // SetOccurences(): replaces the occurrences by copies of from's; from == this keeps them.
+    void SetOccurences(const TEntry& from);
+
+private:
+    TProject* FProject;
+    TOccurenceList FOccurences;
+    std::uint32_t FHash;
+    String FName;
+    TTranslationList FTranslations;
+};
+
+// A translation project: languages, primary language, entries and options.
+class TProject : public TObject {
+    PARVOX_DECLARE_CLASS()
+
+    // A new, empty project named `name` whose languages are copies of the references in
+    // `languages` (nullptr: none). FileType is ftUnknown.
+    TProject(String name, const TLanguageList* languages);
+    // Reads project text from the whole content of `stream`, whatever its position; the
+    // stream stays the caller's. Languages resolve against LanguageList. Raises Exception
+    // "No primary language could be found" when the text names no primary language among its
+    // languages; a failed read frees everything it built.
+    explicit TProject(TCustomMemoryStream& stream);
+    ~TProject() override;
+
+    const String& Name() const { return FName; }
+    void SetName(String value) { FName = std::move(value); }
+    TFileTypes FileType() const { return FFileType; }
+    void SetFileType(TFileTypes value) { FFileType = value; }
+    // Languages(): the project's languages, which it refers to and never frees.
+    TLanguageList* Languages() { return &FLanguages; }
+    const TLanguageList* Languages() const { return &FLanguages; }
+    TLanguage* PrimaryLanguage() const { return FPrimaryLanguage; }
+    void SetPrimaryLanguage(TLanguage* value) { FPrimaryLanguage = value; }
+    // Entries(): the entries, owned by the project.
+    TEntryList* Entries() { return &FEntries; }
+    const TEntryList* Entries() const { return &FEntries; }
+    const String& Filename() const { return FFilename; }
+    void SetFilename(String value) { FFilename = std::move(value); }
+    bool Changed() const { return FChanged; }
+    // SetChanged(): stores `value` (true or false) and then calls OnChanged when assigned.
+    void SetChanged(bool value);
+    TStringList* IgnoreStrings() { return &FIgnoreStrings; }
+    const TStringList* IgnoreStrings() const { return &FIgnoreStrings; }
+    TStringList* IgnoreFiles() { return &FIgnoreFiles; }
+    const TStringList* IgnoreFiles() const { return &FIgnoreFiles; }
+    const String& ImportDir() const { return FImportDir; }
+    void SetImportDir(String value) { FImportDir = std::move(value); }
+    std::int32_t ImportOpts() const { return FImportOpts; }
+    void SetImportOpts(std::int32_t value) { FImportOpts = value; }
+    const TNotifyEvent& OnChanged() const { return FOnChanged; }
+    void SetOnChanged(TNotifyEvent handler) { FOnChanged = std::move(handler); }
+
+    // AddLanguage(): when `lang` is not yet listed, appends it and an empty translation of it
+    // to every entry. Sets the Changed flag without calling OnChanged. nullptr adds nothing.
+    void AddLanguage(TLanguage* lang);
+    // RemoveLanguage(): frees each entry's first translation in `lang` and removes the first
+    // listing of `lang`; PrimaryLanguage stays. Sets the Changed flag without calling
+    // OnChanged.
+    void RemoveLanguage(TLanguage* lang);
+
+    // Save(): writes the project text from the stream's position (SaveMeta also writes the
+    // options, ignore lists and occurrences) and clears the Changed flag. Raises Exception,
+    // writing nothing and leaving Changed alone, when the text would not read back as this
+    // project: no primary language among the languages, a language ID that is not two
+    // characters or is "id", ImportOpts outside 0..9 (SaveMeta), CR LF in a value written
+    // verbatim, or U+0000 in any written value. Stream write failures pass through.
+    void Save(TMemoryStream& stream, bool saveMeta);
+
+private:
+    struct ReadTag {};
+    explicit TProject(ReadTag);
+    void Read(TCustomMemoryStream& stream);
+    void CheckSavable(bool saveMeta) const;
+
+    String FName;
+    TFileTypes FFileType;
+    TLanguageList FLanguages{false};
+    TLanguage* FPrimaryLanguage = nullptr;
+    TEntryList FEntries;
+    String FFilename;
+    bool FChanged = false;
+    TStringList FIgnoreStrings;
+    TStringList FIgnoreFiles;
+    String FImportDir;
+    std::int32_t FImportOpts = 0;
+    TNotifyEvent FOnChanged;
+};
+
+}  // namespace parvox

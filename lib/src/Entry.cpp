@@ -1,0 +1,63 @@
+#include "parvox/Project.h"
+
+namespace parvox {
+
+PARVOX_CLASS_INFO(TEntry, TObject)
+PARVOX_CLASS_INFO(TTranslation, TObject)
+
+TEntry::TEntry(String name, TProject* project)
+    : FProject(project), FHash(TextHash(name)), FName(std::move(name)) {}
+
+// The copying constructors delegate to the plain one, so the destructor frees what they have
+// copied when a copy fails part-way.
+TEntry::TEntry(const TEntry& from, TProject* project) : TEntry(from.FName, project) {
+    for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+    FTranslations.Reserve(from.FTranslations.Count());
+    for (const TTranslation* translation : from.FTranslations) {
+        FTranslations.Add(new TTranslation(translation->Language(), translation->Translation()));
+    }
+}
+
+TEntry::TEntry(const TEntry& from, const TLanguageList* languages, TProject* project)
+    : TEntry(from.FName, project) {
+    for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+    if (languages == nullptr) return;
+    FTranslations.Reserve(languages->Count());
+    for (TLanguage* language : *languages) FTranslations.Add(new TTranslation(language, {}));
+}
+
+TEntry::TEntry(String name, StringView occurenceLine, TProject* project)
+    : TEntry(std::move(name), project) {
+    FOccurences.Add(std::make_unique<TOccurence>(occurenceLine));
+}
+
+TEntry::~TEntry() {
+    for (TTranslation* translation : FTranslations) delete translation;
+    FTranslations.Clear();
+    // FOccurences frees its own occurrences.
+}
+
+bool TEntry::IsFullyTranslated() const {
+    if (FProject == nullptr) return false;
+    const TLanguage* primary = FProject->PrimaryLanguage();
+    for (const TTranslation* translation : FTranslations) {
+        const String& text = translation->Translation();
+        const bool missing = IsBlank(text) || text == FName;
+        if (missing && translation->Language() != primary) return false;
+    }
+    return true;
+}
+
+void TEntry::UpdateFrom(const TEntry& entry) {
+    FName = entry.FName;
+    SetOccurences(entry);
+}
+
+void TEntry::SetOccurences(const TEntry& from) {
+    // Copying from itself would clear the list it is about to copy from.
+    if (&from == this) return;
+    FOccurences.Clear();
+    for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+}
+
+}  // namespace parvox

@@ -1,0 +1,177 @@
+#include "parvox/LanguageManager.h"
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "ProjectIndex.h"
+#include "ReaderSlots.h"
+#include "parvox/LocaleService.h"
+#include "parvox/Project.h"
+#include "parvox/ResourceService.h"
+#include "parvox/UiLanguage.h"
+
+namespace parvox {
+
+PARVOX_CLASS_INFO(TLanguageManager, TObject)
+
+using Projects = std::vector<std::unique_ptr<detail::LoadedProject>>;
+
+namespace {
+
+const String kResourcePrefix = u"PARVOXLANG";
+
+// The catalogue language the user's interface language names, or nullptr.
+TLanguage* UserInterfaceLanguage() {
+    std::optional<std::uint16_t> id = HostUiLanguage().UserUiLanguage();
+    if (!id || LanguageList == nullptr) return nullptr;
+    // Only names of up to two characters fit, as for the catalogue itself.
+    char buffer[3] = {0, 0, 0};
+    if (HostLocales().GetLocaleInfo(*id, TLocaleInfoKind::Iso639LanguageName, buffer,
+                                    sizeof buffer) <= 0) {
+        return nullptr;
+    }
+    return LanguageList->FindLanguage(LowerCaseAscii(From8Bit(std::string(buffer))));
+}
+
+// The languages `projects` provide, as catalogue objects, in project and language order.
+std::vector<TLanguage*> ProvidedLanguages(const Projects& projects) {
+    std::vector<TLanguage*> out;
+    if (LanguageList == nullptr) return out;
+    for (const auto& loaded : projects) {
+        for (TLanguage* lang : *loaded->Project().Languages()) {
+            if (TLanguage* found = LanguageList->FindLanguage(lang->ID())) out.push_back(found);
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<detail::LoadedProject> ReadProject(TCustomMemoryStream& stream) {
+    return std::make_unique<detail::LoadedProject>(std::make_unique<TProject>(stream));
+}
+
+}  // namespace
+
+// The later rule that applies overrides an earlier one: the first language of the first
+// project with languages, then English, then the user's interface language when a project
+// provides it (already marked, or about to be marked as `provided`).
+TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLanguage* previous,
+                                               const std::vector<TLanguage*>& provided) const {
+    if (projects.empty()) throw Exception("No translations could be found");
+    TLanguage* current = previous;
+    if (LanguageList != nullptr) {
+        for (const auto& loaded : projects) {
+            const TLanguageList& langs = *loaded->Project().Languages();
+            if (langs.Count() > 0) {
+                current = LanguageList->FindLanguage(langs.Items(0));
+                break;
+            }
+        }
+        for (const auto& loaded : projects) {
+            for (TLanguage* lang : *loaded->Project().Languages()) {
+                if (lang->ID() == u"en") current = LanguageList->FindLanguage(lang);
+            }
+        }
+        if (TLanguage* user = UserInterfaceLanguage()) {
+            bool available = user->Available();
+            for (TLanguage* p : provided) available = available || p == user;
+            if (available) current = user;
+        }
+    }
+    if (current == nullptr) throw Exception("No Language could be determined");
+    return current;
+}
+
+TLanguageManager::TLanguageManager() : FSync(std::make_unique<detail::ReaderSlots>()) {
+    try {
+        IResourceService& resources = HostResources();
+        std::vector<String> names;
+        for (const TResourceName& name : resources.RawDataNames()) {
+            // Integer identifiers never match; the prefix is compared exactly.
+            if (name.IsInteger()) continue;
+            if (name.Text().compare(0, kResourcePrefix.size(), kResourcePrefix) == 0) {
+                names.push_back(name.Text());
+            }
+        }
+        Projects projects;
+        for (const String& name : names) {
+            std::unique_ptr<TCustomMemoryStream> stream = resources.OpenRawData(TResourceName(name));
+            projects.push_back(ReadProject(*stream));
+        }
+        TLanguage* current = DetermineLanguage(projects, nullptr, ProvidedLanguages(projects));
+        Commit(std::move(projects), current);
+    } catch (...) {
+        // The application then starts with every text untranslated.
+    }
+}
+
+TLanguageManager::~TLanguageManager() {
+    std::unique_lock lock(*FSync);
+    FProjects.clear();
+}
+
+void TLanguageManager::Commit(Projects projects, TLanguage* current) {
+    std::vector<TLanguage*> provided = ProvidedLanguages(projects);
+    Projects old;
+    {
+        std::unique_lock lock(*FSync);
+        old.swap(FProjects);
+        FProjects = std::move(projects);
+        FCurrentLanguage = current;
+    }
+    // Marks are never taken back: languages of replaced projects stay available.
+    for (TLanguage* lang : provided) lang->SetAvailable(true);
+}
+
+String TLanguageManager::Get(const String& s) const {
+    const std::uint32_t hash = TextHash(s);
+    std::shared_lock lock(*FSync);
+    if (FCurrentLanguage == nullptr) return s;
+    const String& wanted = FCurrentLanguage->ID();
+    const String* result = nullptr;
+    for (const auto& loaded : FProjects) {
+        const TEntry* entry = loaded->Index().Find(hash, s);
+        if (entry == nullptr) continue;
+        // A later project's translation replaces an earlier one's, also with an empty text.
+        for (const TTranslation* t : *entry->Translations()) {
+            if (t->Language()->ID() == wanted) {
+                result = &t->Translation();
+                break;
+            }
+        }
+    }
+    return result == nullptr || result->empty() ? s : *result;
+}
+
+void TLanguageManager::SetLanguage(const String& Language) {
+    if (LanguageList == nullptr) return;
+    if (TLanguage* found = LanguageList->FindLanguage(Language)) SetCurrentLanguage(found);
+}
+
+TLanguage* TLanguageManager::CurrentLanguage() const { return FCurrentLanguage; }
+
+void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
+    std::unique_lock lock(*FSync);
+    FCurrentLanguage = Language;
+}
+
+void TLanguageManager::LoadFromFile(const String& LanguageFile) {
+    Projects projects;
+    TLanguage* current = nullptr;
+    try {
+        TMemoryStream stream;
+        stream.LoadFromFile(ToUtf8(LanguageFile));
+        projects.push_back(ReadProject(stream));
+        current = DetermineLanguage(projects, FCurrentLanguage, ProvidedLanguages(projects));
+    } catch (...) {
+        throw Exception("Error loading languagefile");
+    }
+    Commit(std::move(projects), current);
+}
+
+TLanguageManager* LanguageManager = nullptr;
+
+String TranslateString(const String& s) {
+    return LanguageManager != nullptr ? LanguageManager->Get(s) : s;
+}
+
+}  // namespace parvox

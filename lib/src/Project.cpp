@@ -1,0 +1,69 @@
+#include "parvox/Project.h"
+
+namespace parvox {
+
+PARVOX_CLASS_INFO(TProject, TObject)
+
+std::uint32_t TextHash(StringView text) {
+    std::uint32_t h = 0;
+    for (char16_t c : text) {
+        h = (h << 4) + c;
+        const std::uint32_t x = h & 0xF0000000u;
+        if (x != 0) h ^= x >> 24;
+        h &= ~x;
+    }
+    return h;
+}
+
+TProject::TProject(String name, const TLanguageList* languages)
+    : FName(std::move(name)), FFileType(ftUnknown) {
+    FIgnoreStrings.SetCaseSensitive(true);
+    if (languages != nullptr) {
+        for (TLanguage* language : *languages) FLanguages.Add(language);
+    }
+}
+
+TProject::TProject(ReadTag) : FFileType(ftProject) {
+    FIgnoreStrings.SetCaseSensitive(true);
+}
+
+// Delegating to the tag constructor makes the object complete before reading starts, so a
+// failed read runs the destructor and frees every entry built so far.
+TProject::TProject(TCustomMemoryStream& stream) : TProject(ReadTag{}) {
+    Read(stream);
+}
+
+TProject::~TProject() {
+    for (TEntry* entry : FEntries) delete entry;
+    FEntries.Clear();
+}
+
+void TProject::SetChanged(bool value) {
+    FChanged = value;
+    if (FOnChanged) FOnChanged(this);
+}
+
+void TProject::AddLanguage(TLanguage* lang) {
+    if (lang != nullptr && FLanguages.IndexOf(lang) < 0) {
+        FLanguages.Add(lang);
+        for (TEntry* entry : FEntries) entry->Translations()->Add(new TTranslation(lang, {}));
+    }
+    FChanged = true;
+}
+
+void TProject::RemoveLanguage(TLanguage* lang) {
+    for (TEntry* entry : FEntries) {
+        TTranslationList& translations = *entry->Translations();
+        for (int i = 0; i < translations.Count(); ++i) {
+            if (translations[i]->Language() == lang) {
+                delete translations[i];
+                translations.Delete(i);
+                break;
+            }
+        }
+    }
+    FLanguages.Remove(lang);
+    FChanged = true;
+}
+
+}  // namespace parvox

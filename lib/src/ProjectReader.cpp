@@ -1,0 +1,267 @@
+// The reader of project text: UTF-16LE lines in sections, parsed straight from the stream's
+// bytes.
+#include <bit>
+#include <cstring>
+
+#include "TextEscapes.h"
+#include "parvox/Project.h"
+
+namespace parvox {
+
+namespace {
+
+enum class Section { None, Settings, Options, IgnoreStrings, IgnoreFiles, Languages, Entries };
+
+char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Whether `line` begins with `key` (lower case) when its ASCII letters are lowered.
+bool HasKey(StringView line, StringView key) {
+    if (line.size() < key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (LowerAscii(line[i]) != key[i]) return false;
+    }
+    return true;
+}
+
+bool IsHeader(StringView line, StringView header) {
+    return line.size() == header.size() && HasKey(line, header);
+}
+
+// The catalogue language whose ID equals `id` exactly; nullptr if none.
+TLanguage* CatalogueLanguage(StringView id) {
+    if (LanguageList == nullptr) return nullptr;
+    for (TLanguage* language : *LanguageList) {
+        if (language->ID() == id) return language;
+    }
+    return nullptr;
+}
+
+// The reader's state lives as long as one read: the current section, the current entry and
+// the primary language's ID.
+class Reader {
+public:
+    explicit Reader(TProject& project) : project_(project) {}
+
+    void ReadLine(StringView line);
+    void Finish();
+
+private:
+    bool ReadHeader(StringView line);
+    void ReadEntryLine(StringView line);
+    void DropCurrentIfEmpty();
+
+    TProject& project_;
+    Section section_ = Section::None;
+    TEntry* current_ = nullptr;
+    String primaryId_;
+};
+
+bool Reader::ReadHeader(StringView line) {
+    if (line.size() < 9 || line.front() != u'[' || line.back() != u']') return false;
+    static constexpr struct {
+        StringView header;
+        Section section;
+    } kHeaders[] = {
+        {u"[settings]", Section::Settings},           {u"[options]", Section::Options},
+        {u"[ignorestrings]", Section::IgnoreStrings}, {u"[ignorefiles]", Section::IgnoreFiles},
+        {u"[languages]", Section::Languages},         {u"[entries]", Section::Entries},
+    };
+    for (const auto& h : kHeaders) {
+        if (IsHeader(line, h.header)) {
+            section_ = h.section;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Reader::ReadLine(StringView line) {
+    if (ReadHeader(line)) return;
+    switch (section_) {
+        case Section::None:
+            return;
+        case Section::Settings:
+            if (HasKey(line, u"name=")) project_.SetName(String(line.substr(5)));
+            if (HasKey(line, u"primarylanguage=")) primaryId_ = line.substr(16, 2);
+            return;
+        case Section::Options:
+            if (HasKey(line, u"importdir=")) {
+                project_.SetImportDir(String(line.substr(10)));
+            } else if (HasKey(line, u"importopts=")) {
+                // Only the first character counts: "12" reads as 1, "-1" as 0.
+                const char16_t c = line.size() > 11 ? line[11] : u'\0';
+                project_.SetImportOpts(c >= u'0' && c <= u'9' ? c - u'0' : 0);
+            }
+            return;
+        case Section::IgnoreStrings:
+            if (HasKey(line, u"name=") && !IsBlank(line.substr(5))) {
+                project_.IgnoreStrings()->Add(detail::UnescapeLineBreaks(line.substr(5)));
+            }
+            return;
+        case Section::IgnoreFiles:
+            if (HasKey(line, u"name=") && !IsBlank(line.substr(5))) {
+                project_.IgnoreFiles()->Add(String(line.substr(5)));
+            }
+            return;
+        case Section::Languages:
+            if (HasKey(line, u"id=") && line.size() == 5) {
+                if (TLanguage* language = CatalogueLanguage(line.substr(3))) {
+                    project_.Languages()->Add(language);
+                }
+            }
+            return;
+        case Section::Entries:
+            ReadEntryLine(line);
+            return;
+    }
+}
+
+void Reader::DropCurrentIfEmpty() {
+    if (current_ != nullptr && current_->Translations()->Count() == 0) {
+        project_.Entries()->Remove(current_);
+        delete current_;
+        current_ = nullptr;
+    }
+}
+
+void Reader::ReadEntryLine(StringView line) {
+    if (HasKey(line, u"text_id=")) {
+        DropCurrentIfEmpty();
+        auto entry =
+            std::make_unique<TEntry>(detail::UnescapeLineBreaks(line.substr(8)), &project_);
+        entry->Translations()->Reserve(std::max(project_.Languages()->Count(), 1));
+        project_.Entries()->Add(entry.get());
+        current_ = entry.release();
+        return;
+    }
+    const bool occurence = HasKey(line, u"occurence=") || HasKey(line, u"occurance=");
+    if (occurence || HasKey(line, u"text_")) {
+        if (current_ == nullptr) return;
+        if (occurence) {
+            try {
+                current_->Occurences()->Add(std::make_unique<TOccurence>(line.substr(10)));
+            } catch (const EConvertError&) {
+                // An occurrence whose line number does not parse is skipped.
+            }
+            return;
+        }
+        // The ID is characters 6 and 7; character 8 ("=" when written) is not checked.
+        const StringView id = line.substr(5, 2);
+        TLanguageList& languages = *project_.Languages();
+        TLanguage* language = nullptr;
+        for (TLanguage* candidate : languages) {
+            if (candidate->ID() == id) {
+                language = candidate;
+                break;
+            }
+        }
+        if (language == nullptr) {
+            language = CatalogueLanguage(id);
+            if (language == nullptr) return;
+            languages.Add(language);
+        }
+        const StringView value = line.size() > 8 ? line.substr(8) : StringView();
+        auto translation =
+            std::make_unique<TTranslation>(language, detail::UnescapeLineBreaks(value));
+        current_->Translations()->Add(translation.get());
+        translation.release();
+    }
+}
+
+void Reader::Finish() {
+    DropCurrentIfEmpty();
+
+    if (primaryId_.size() == 2) {
+        for (TLanguage* language : *project_.Languages()) {
+            if (language->ID() == primaryId_) {
+                project_.SetPrimaryLanguage(language);
+                break;
+            }
+        }
+    }
+    if (project_.PrimaryLanguage() == nullptr) {
+        throw Exception(u"No primary language could be found");
+    }
+
+    // Every entry gets a translation for every language object, once, however often the
+    // language is listed.
+    for (TLanguage* language : *project_.Languages()) {
+        for (TEntry* entry : *project_.Entries()) {
+            bool found = false;
+            for (const TTranslation* translation : *entry->Translations()) {
+                if (translation->Language() == language) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                auto translation = std::make_unique<TTranslation>(language, String());
+                entry->Translations()->Add(translation.get());
+                translation.release();
+            }
+        }
+    }
+}
+
+// Walks the lines of UTF-16 text: each runs to the next CR LF, and its content ends at its
+// first U+0000. A last line without CR LF is read too.
+template <class OnLine>
+void ForEachLine(const char16_t* text, size_t n, OnLine onLine) {
+    size_t start = 0;
+    // One byte-order mark at the very start is skipped; anywhere else U+FEFF is a character.
+    if (n > 0 && text[0] == u'\uFEFF') start = 1;
+    while (start < n) {
+        size_t end = start;
+        size_t content = StringView::npos;
+        bool pair = false;
+        for (; end < n; ++end) {
+            const char16_t c = text[end];
+            if (c > u'\r') continue;
+            if (c == u'\r' && end + 1 < n && text[end + 1] == u'\n') {
+                pair = true;
+                break;
+            }
+            if (c == u'\0' && content == StringView::npos) content = end;
+        }
+        if (end > start) {
+            const size_t stop = content == StringView::npos ? end : content;
+            onLine(StringView(text + start, stop - start));
+        }
+        start = pair ? end + 2 : end;
+    }
+}
+
+}  // namespace
+
+void TProject::Read(TCustomMemoryStream& stream) {
+    const std::byte* bytes = stream.Memory();
+    const std::int64_t size = stream.Size();
+    // A lone last byte of odd-length content is ignored.
+    const size_t units = bytes == nullptr || size <= 0 ? 0 : static_cast<size_t>(size / 2);
+
+    // The content is read in place when it is aligned little-endian UTF-16, as memory streams
+    // hold it; anything else is first copied into a string of code units.
+    const char16_t* text = nullptr;
+    String copy;
+    if (units > 0) {
+        if (std::endian::native == std::endian::little &&
+            reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
+            text = reinterpret_cast<const char16_t*>(bytes);
+        } else {
+            copy.resize(units);
+            for (size_t i = 0; i < units; ++i) {
+                copy[i] = static_cast<char16_t>(std::to_integer<unsigned>(bytes[2 * i]) |
+                                                std::to_integer<unsigned>(bytes[2 * i + 1]) << 8);
+            }
+            text = copy.data();
+        }
+    }
+
+    Reader reader(*this);
+    ForEachLine(text, units, [&](StringView line) { reader.ReadLine(line); });
+    reader.Finish();
+}
+
+}  // namespace parvox

@@ -1,0 +1,56 @@
+// The user's interface language as a 16-bit language identifier, through a replaceable host
+// service.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace parvox {
+
+// The user's interface language as the host tells it.
+class IUiLanguageService {
+  public:
+    virtual ~IUiLanguageService() = default;
+
+    // UserUiLanguage(): the user's interface language as a 16-bit language identifier (0x0407
+    // for German as used in Germany); nullopt when the host tells none or it has no identifier.
+    virtual std::optional<std::uint16_t> UserUiLanguage() const = 0;
+};
+
+// HostUiLanguage(): the service in force: a test's override if one is installed, else the
+// one that reads the process environment.
+IUiLanguageService& HostUiLanguage();
+
+// Installs `service` as HostUiLanguage() for the guard's lifetime, then restores the previous
+// one. Guards nest; install and remove them on one thread while no other thread is using
+// the service.
+class ScopedUiLanguageService {
+  public:
+    explicit ScopedUiLanguageService(IUiLanguageService& service);
+    ~ScopedUiLanguageService();
+    ScopedUiLanguageService(const ScopedUiLanguageService&) = delete;
+    ScopedUiLanguageService& operator=(const ScopedUiLanguageService&) = delete;
+
+  private:
+    IUiLanguageService* previous_;
+};
+
+// The host service's two steps, exposed so that tests can drive them.
+
+// Reads one environment variable: its value, or nullptr when it is not set.
+using TGetEnv = std::function<const char*(const char* name)>;
+
+// UiLocaleFromEnvironment(): the locale that a desktop session asks for, without codeset and
+// modifier ("de_DE" for "de_DE.UTF-8@euro"): the first entry of LANGUAGE, else LC_ALL, else
+// LC_MESSAGES, else LANG; an unset or empty variable passes to the next. The first variable
+// that is set decides: "C", "POSIX" and anything that is not a plain locale name give nullopt.
+std::optional<std::string> UiLocaleFromEnvironment(const TGetEnv& getenv);
+
+// LanguageIdFromLocale(): the low 16 bits of the language identifier that ICU gives the
+// canonicalised locale ("de_DE" -> 0x0407); nullopt for a malformed or unknown locale.
+std::optional<std::uint16_t> LanguageIdFromLocale(std::string_view locale);
+
+}  // namespace parvox

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LanguageDataTesting.h"
+
+namespace parvox {
+namespace {
+
+using testing::Describe;
+using testing::TestCatalogue;
+
+// ---- TextHash -------------------------------------------------------------------------------
+
+struct HashCase {
+    const char* name;
+    String text;
+    std::uint32_t expected;
+};
+
+std::vector<HashCase> HashCases() {
+    return {
+        // Worked values.
+        {"Empty", u"", 0},
+        {"Abc", u"abc", 26499},
+        {"EightLetters", u"abcdefgh", 144358056},
+        {"Exit", u"Exit", 315140},
+        // Code units above 255 are added whole, not byte by byte.
+        {"UmlautIs228", u"\u00E4", 228},
+        {"TwoUmlauts", u"\u00E4\u00E4", 228 * 16 + 228},
+        {"HighestUnit", u"\uFFFF", 0xFFFF},
+        // The top four bits fold back and are cleared: the value stays below 2^28.
+        {"HighBitsFoldBack", u"\uFFFF\uFFFF\uFFFF\uFFFF\uFFFF\uFFFF\uFFFF\uFFFF", 0x0010FFEF},
+    };
+}
+
+class TextHashTest : public ::testing::TestWithParam<HashCase> {};
+
+TEST_P(TextHashTest, Value) {
+    EXPECT_EQ(TextHash(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TextHashTest, ::testing::ValuesIn(HashCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The occurrence parser ------------------------------------------------------------------
+
+struct OccurenceCase {
+    const char* name;
+    String line;
+    // "file|line|component", or nullopt when the parser raises EConvertError.
+    std::optional<std::string> expected;
+};
+
+std::vector<OccurenceCase> OccurenceCases() {
+    return {
+        // Two or three parts.
+        {"FileAndLine", u"main.src:12", "main.src|12|"},
+        {"WithComponent", u"main.src:12:lblEdit", "main.src|12|lblEdit"},
+        {"TrailingColonGivesEmptyComponent", u"x:12:", "x|12|"},
+        {"BlanksAroundParts", u"  main.src : 12 : c ", "main.src|12|c"},
+        {"HexLine", u"f:$10", "f|16|"},
+        {"NegativeLineWraps", u"f:-1", "f|4294967295|"},
+        // Quotes protect blanks and colons; a doubled quote stands for one.
+        {"QuotedFileWithBlank", u"\"My Unit.src\":7", "My Unit.src|7|"},
+        {"QuotedDriveLetter", u"\"C:\\src\\main.src\":12", "C:\\src\\main.src|12|"},
+        {"DoubledQuote", u"\"a\"\"b\":1:\"c d\"", "a\"b|1|c d"},
+        {"UnclosedQuoteRunsToEnd", u"f:1:\"c d", "f|1|c d"},
+        {"ZeroEndsText", String(u"f:1\0:x", 6), "f|1|"},
+        // Any other number of parts gives an empty occurrence, no failure.
+        {"EmptyText", u"", "|0|"},
+        {"OnePart", u"main.src", "|0|"},
+        {"FourParts", u"a:1:b:c", "|0|"},
+        {"BlankSplitsIntoFourParts", u"My Unit.src:7:c", "|0|"},
+        // The line part must be a 32-bit integer.
+        {"BlankInFileName", u"My Unit.src:7", std::nullopt},
+        {"DriveLetter", u"C:\\src\\main.src:12", std::nullopt},
+        {"EmptyLine", u"f:", std::nullopt},
+        {"LineTooLarge", u"f:4294967295", std::nullopt},
+        {"LineNotNumber", u"f:1a", std::nullopt},
+    };
+}
+
+class OccurenceParserTest : public ::testing::TestWithParam<OccurenceCase> {};
+
+TEST_P(OccurenceParserTest, Parses) {
+    const OccurenceCase& c = GetParam();
+    if (!c.expected) {
+        EXPECT_THROW(TOccurence{StringView(c.line)}, EConvertError);
+        return;
+    }
+    TOccurence o{StringView(c.line)};
+    EXPECT_EQ(ToUtf8(o.Filename()) + "|" + std::to_string(o.Line()) + "|" + ToUtf8(o.Component()),
+              *c.expected);
+}
+
+// The parser splits as a string list with ":" as delimiter does.
+TEST_P(OccurenceParserTest, AgreesWithDelimitedText) {
+    const OccurenceCase& c = GetParam();
+    TStringList parts;
+    parts.SetDelimiter(u':');
+    parts.SetDelimitedText(c.line);
+    if (parts.Count() != 2 && parts.Count() != 3) return;
+    try {
+        TOccurence o{StringView(c.line)};
+        EXPECT_EQ(o.Filename(), parts.Strings(0));
+        EXPECT_EQ(o.Line(), static_cast<std::uint32_t>(StrToInt(parts.Strings(1))));
+        EXPECT_EQ(o.Component(), parts.Count() == 3 ? parts.Strings(2) : String());
+    } catch (const EConvertError&) {
+        EXPECT_THROW(StrToInt(parts.Strings(1)), EConvertError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OccurenceParserTest, ::testing::ValuesIn(OccurenceCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Occurence, TextFormAndClone) {
+    EXPECT_EQ(TOccurence(u"main.src", 3, u"").GetString(), u"main.src:3");
+    EXPECT_EQ(TOccurence(u"a b", 7, u"c").GetString(), u"a b:7:c");
+    const TOccurence max(u"f", 4294967295u, u"");
+    EXPECT_EQ(max.GetString(), u"f:4294967295");
+    EXPECT_THROW(TOccurence{StringView(max.GetString())}, EConvertError);
+
+    const TOccurence original(u"f", 9, u"c");
+    auto clone = original.Clone();
+    ASSERT_NE(clone.get(), &original);
+    EXPECT_EQ(clone->GetString(), u"f:9:c");
+}
+
+TEST(OccurenceList, TextAndFileLookups) {
+    TOccurenceList list;
+    EXPECT_EQ(list.GetText(), u"");
+    list.Add(std::make_unique<TOccurence>(u"main.src", 3, u""));
+    list.Add(std::make_unique<TOccurence>(u"unit2.src", 10, u"lblEdit"));
+    EXPECT_EQ(list.GetText(), u"main.src:3\r\nunit2.src:10:lblEdit");
+
+    EXPECT_TRUE(list.ContainsFile(u"MAIN.SRC"));
+    EXPECT_FALSE(list.ContainsFile(u"main"));
+    TOccurenceList umlaut;
+    umlaut.Add(std::make_unique<TOccurence>(u"\u00E4.src", 1, u""));
+    EXPECT_FALSE(umlaut.ContainsFile(u"\u00C4.src"));
+    EXPECT_TRUE(umlaut.ContainsFile(u"\u00E4.SRC"));
+
+    TStringList files;
+    EXPECT_FALSE(list.ContainsFileFrom(files));
+    files.Add(u"other.src");
+    EXPECT_FALSE(list.ContainsFileFrom(files));
+    files.Add(u"Unit2.Src");
+    EXPECT_TRUE(list.ContainsFileFrom(files));
+    EXPECT_FALSE(TOccurenceList().ContainsFileFrom(files));
+
+    list.Clear();  // frees both; LSan reports a leak otherwise
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_THROW(list[0], EListError);
+}
+
+// ---- Entries --------------------------------------------------------------------------------
+
+struct FullyTranslatedCase {
+    const char* name;
+    bool withProject;
+    std::vector<std::pair<const char16_t*, String>> translations;  // language, text
+    bool expected;
+};
+
+std::vector<FullyTranslatedCase> FullyTranslatedCases() {
+    return {
+        {"NoProject", false, {{u"de", u"Hallo"}}, false},
+        {"NoTranslations", true, {}, true},
+        {"AllTranslated", true, {{u"en", u"Hello"}, {u"de", u"Hallo"}}, true},
+        // Blank or equal to the source text counts as missing, except in the primary language.
+        {"BlankNonPrimary", true, {{u"en", u"Hello"}, {u"de", u" \t\r\n"}}, false},
+        {"EmptyNonPrimary", true, {{u"de", u""}}, false},
+        {"BlankPrimaryIgnored", true, {{u"en", u""}, {u"de", u"Hallo"}}, true},
+        {"SameAsSourceNonPrimary", true, {{u"de", u"Hello"}}, false},
+        {"DiffersInCase", true, {{u"de", u"hello"}}, true},
+        {"SameAsSourcePrimary", true, {{u"en", u"Hello"}, {u"de", u"Hallo"}}, true},
+        {"SourceWithBlanksIsNotBlank", true, {{u"de", u" Hello "}}, true},
+    };
+}
+
+class FullyTranslatedTest : public ::testing::TestWithParam<FullyTranslatedCase> {};
+
+TEST_P(FullyTranslatedTest, Rule) {
+    TestCatalogue catalogue;
+    TProject project(u"p", nullptr);
+    project.SetPrimaryLanguage(catalogue[u"en"]);
+    TEntry entry(u"Hello", GetParam().withProject ? &project : nullptr);
+    for (const auto& [id, text] : GetParam().translations) {
+        entry.Translations()->Add(new TTranslation(catalogue[id], text));
+    }
+    EXPECT_EQ(entry.IsFullyTranslated(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, FullyTranslatedTest, ::testing::ValuesIn(FullyTranslatedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Entry, ConstructorsCopyDeeplyAndHashTheCurrentName) {
+    TestCatalogue catalogue;
+    TProject project(u"p", nullptr);
+    TEntry source(u"Old", u"main.src:3:lbl", &project);
+    source.Translations()->Add(new TTranslation(catalogue[u"de"], u"Alt"));
+    source.SetName(u"New");
+    EXPECT_EQ(source.Hash(), TextHash(u"Old"));
+
+    TEntry copy(source, nullptr);
+    EXPECT_EQ(copy.Hash(), TextHash(u"New"));
+    EXPECT_EQ(copy.Project(), nullptr);
+    ASSERT_EQ(copy.Occurences()->Count(), 1);
+    EXPECT_NE((*copy.Occurences())[0], (*source.Occurences())[0]);
+    EXPECT_EQ((*copy.Occurences())[0]->GetString(), u"main.src:3:lbl");
+    ASSERT_EQ(copy.Translations()->Count(), 1);
+    EXPECT_NE((*copy.Translations())[0], (*source.Translations())[0]);
+    EXPECT_EQ((*copy.Translations())[0]->Language(), catalogue[u"de"]);
+    EXPECT_EQ((*copy.Translations())[0]->Translation(), u"Alt");
+
+    TLanguageList languages(false);
+    languages.Add(catalogue[u"en"]);
+    languages.Add(catalogue[u"fr"]);
+    TEntry blank(source, &languages, &project);
+    EXPECT_EQ(blank.Project(), &project);
+    EXPECT_EQ(blank.Occurences()->Count(), 1);
+    ASSERT_EQ(blank.Translations()->Count(), 2);
+    EXPECT_EQ((*blank.Translations())[1]->Language(), catalogue[u"fr"]);
+    EXPECT_EQ((*blank.Translations())[1]->Translation(), u"");
+
+    EXPECT_THROW(TEntry(u"x", u"main.src:twelve", &project), EConvertError);
+}
+
+TEST(Entry, UpdateFromTakesNameAndOccurencesNotHash) {
+    TEntry target(u"Old", u"a.src:1", nullptr);
+    TEntry other(u"Other", u"b.src:2:c", nullptr);
+    other.Occurences()->Add(std::make_unique<TOccurence>(u"c.src", 3, u""));
+    target.UpdateFrom(other);
+    EXPECT_EQ(target.Name(), u"Other");
+    EXPECT_EQ(target.Hash(), TextHash(u"Old"));
+    EXPECT_EQ(target.Occurences()->GetText(), u"b.src:2:c\r\nc.src:3");
+}
+
+TEST(Entry, CopyingOccurencesFromItselfKeepsThem) {
+    TEntry entry(u"Text", u"a.src:1", nullptr);
+    entry.SetOccurences(entry);
+    EXPECT_EQ(entry.Occurences()->GetText(), u"a.src:1");
+    entry.UpdateFrom(entry);
+    EXPECT_EQ(entry.Occurences()->GetText(), u"a.src:1");
+    EXPECT_EQ(entry.Name(), u"Text");
+}
+
+// ---- Projects -------------------------------------------------------------------------------
+
+TEST(Project, CreatedByNameIsEmpty) {
+    TProject project(u"Demo", nullptr);
+    EXPECT_EQ(project.Name(), u"Demo");
+    EXPECT_EQ(project.FileType(), ftUnknown);
+    EXPECT_FALSE(project.Changed());
+    EXPECT_EQ(project.Languages()->Count(), 0);
+    EXPECT_EQ(project.PrimaryLanguage(), nullptr);
+    EXPECT_EQ(project.Entries()->Count(), 0);
+    EXPECT_TRUE(project.IgnoreStrings()->CaseSensitive());
+    EXPECT_FALSE(project.IgnoreFiles()->CaseSensitive());
+    EXPECT_EQ(project.ImportOpts(), 0);
+    EXPECT_FALSE(project.OnChanged());
+}
+
+TEST(Project, CreatedByNameCopiesLanguageReferences) {
+    TestCatalogue catalogue;
+    TLanguageList languages(false);
+    languages.Add(catalogue[u"de"]);
+    languages.Add(catalogue[u"en"]);
+    TProject project(u"p", &languages);
+    languages.Clear();
+    EXPECT_EQ(testing::Describe(project), "name='p' primary=none languages=[de en]");
+}
+
+// Builds a project with languages en, de and two entries.
+struct SmallProject {
+    TestCatalogue catalogue;
+    TProject project{u"p", nullptr};
+    int notified = 0;
+
+    SmallProject() {
+        project.Languages()->Add(catalogue[u"en"]);
+        project.Languages()->Add(catalogue[u"de"]);
+        project.SetPrimaryLanguage(catalogue[u"en"]);
+        for (const char16_t* name : {u"A", u"B"}) {
+            auto* entry = new TEntry(name, &project);
+            project.Entries()->Add(entry);
+            entry->Translations()->Add(new TTranslation(catalogue[u"en"], name));
+            entry->Translations()->Add(new TTranslation(catalogue[u"de"], u"x"));
+        }
+        project.SetOnChanged([this](TObject*) { ++notified; });
+    }
+};
+
+TEST(Project, AddLanguageOnceWithEmptyTranslations) {
+    SmallProject s;
+    s.project.AddLanguage(s.catalogue[u"fr"]);
+    s.project.AddLanguage(s.catalogue[u"fr"]);
+    EXPECT_TRUE(s.project.Changed());
+    EXPECT_EQ(s.notified, 0);
+    EXPECT_EQ(Describe(s.project),
+              "name='p' primary=en languages=[en de fr]\n"
+              "'A' en='A' de='x' fr=''\n"
+              "'B' en='B' de='x' fr=''");
+}
+
+TEST(Project, AddPresentLanguageOnlySetsChanged) {
+    SmallProject s;
+    const std::string before = Describe(s.project);
+    s.project.AddLanguage(s.catalogue[u"de"]);
+    EXPECT_EQ(Describe(s.project), before);
+    EXPECT_TRUE(s.project.Changed());
+}
+
+TEST(Project, RemoveLanguageRemovesFirstTranslationAndKeepsPrimary) {
+    SmallProject s;
+    (*s.project.Entries())[0]->Translations()->Add(new TTranslation(s.catalogue[u"en"], u"again"));
+    s.project.RemoveLanguage(s.catalogue[u"en"]);
+    EXPECT_TRUE(s.project.Changed());
+    EXPECT_EQ(s.notified, 0);
+    EXPECT_EQ(s.project.PrimaryLanguage(), s.catalogue[u"en"]);
+    EXPECT_EQ(Describe(s.project),
+              "name='p' primary=en languages=[de]\n"
+              "'A' de='x' en='again'\n"
+              "'B' de='x'");
+}
+
+TEST(Project, RemoveAbsentLanguageOnlySetsChanged) {
+    SmallProject s;
+    const std::string before = Describe(s.project);
+    s.project.RemoveLanguage(s.catalogue[u"fr"]);
+    EXPECT_EQ(Describe(s.project), before);
+    EXPECT_TRUE(s.project.Changed());
+}
+
+TEST(Project, WritingChangedNotifiesForBothValues) {
+    SmallProject s;
+    TObject* sender = nullptr;
+    s.project.SetOnChanged([&](TObject* from) {
+        sender = from;
+        ++s.notified;
+    });
+    s.project.SetChanged(true);
+    EXPECT_TRUE(s.project.Changed());
+    s.project.SetChanged(false);
+    EXPECT_FALSE(s.project.Changed());
+    EXPECT_EQ(s.notified, 2);
+    EXPECT_EQ(sender, &s.project);
+}
+
+TEST(Project, TypedAccessOutOfRangeRaisesListError) {
+    SmallProject s;
+    EXPECT_THROW((*s.project.Entries())[2], EListError);
+    EXPECT_THROW((*(*s.project.Entries())[0]->Translations())[-1], EListError);
+}
+
+}  // namespace
+}  // namespace parvox

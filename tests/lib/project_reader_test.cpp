@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LanguageDataTesting.h"
+
+namespace parvox {
+namespace {
+
+using testing::Describe;
+using testing::ProjectText;
+using testing::Read;
+using testing::TestCatalogue;
+using testing::Utf16Le;
+
+constexpr const char* kNoPrimary = "No primary language could be found";
+
+// The settings and languages most fixtures share, then the "[entries]" header.
+std::string With(std::initializer_list<std::string_view> entries) {
+    std::string text = ProjectText({"[settings]", "name=P", "primarylanguage=en", "", "[languages]",
+                                    "id=en", "id=de", "", "[entries]"});
+    return text + ProjectText(entries);
+}
+
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;  // Describe() of the project, or the reader's message
+};
+
+std::vector<ReaderCase> ReaderCases() {
+    const std::string head = "name='P' primary=en languages=[en de]";
+    return {
+        // Lines and encoding.
+        {"LastLineWithoutCrLfIsRead", With({"text_id=A"}) + Utf16Le(u"text_de=Ende"),
+         head + "\n'A' de='Ende' en=''"},
+        {"OneByteOrderMarkSkipped", Utf16Le(u"\uFEFF") + With({"text_id=A", "text_en=a"}),
+         head + "\n'A' en='a' de=''"},
+        {"SecondByteOrderMarkIsText", Utf16Le(u"\uFEFF\uFEFF") + With({}), kNoPrimary},
+        {"ByteOrderMarkInsideIsText", With({"text_id=\uFEFFA", "text_en=a"}),
+         head + "\n'<FEFF>A' en='a' de=''"},
+        {"OddLastByteIgnored", With({"text_id=A", "text_en=a"}) + "\x41",
+         head + "\n'A' en='a' de=''"},
+        {"LoneCrAndLfAreText", With({"text_id=A\rB\nC", "text_en=a"}),
+         head + "\n'A<CR>B<LF>C' en='a' de=''"},
+        {"ZeroEndsLineContent", With({std::string_view("text_id=A\0B", 11), "text_en=a"}),
+         head + "\n'A' en='a' de=''"},
+        {"NoLines", "", kNoPrimary},
+        {"NoLineBreakAtAll", Utf16Le(u"[settings]"), kNoPrimary},
+
+        // Sections and headers.
+        {"HeadersInAnyCase",
+         ProjectText({"[SeTTings]", "primarylanguage=en", "[LANGUAGES]", "id=en"}),
+         "name='' primary=en languages=[en]"},
+        {"HeaderWithBlankIsNoHeader",
+         ProjectText({"[settings] ", "primarylanguage=en", "[languages]", "id=en"}), kNoPrimary},
+        {"LinesBeforeAnySectionIgnored",
+         ProjectText(
+             {"primarylanguage=de", "[settings]", "primarylanguage=en", "[languages]", "id=en"}),
+         "name='' primary=en languages=[en]"},
+        {"RepeatedSectionsContinue",
+         With({"text_id=A", "text_en=a", "[settings]", "name=Q", "[entries]", "text_de=b"}),
+         "name='Q' primary=en languages=[en de]\n'A' en='a' de='b'"},
+
+        // Settings.
+        {"PrimaryKeyAnyCase",
+         ProjectText({"[settings]", "PrimaryLanguage=en", "[languages]", "id=en"}),
+         "name='' primary=en languages=[en]"},
+        {"PrimaryValueExact",
+         ProjectText({"[settings]", "primarylanguage=EN", "[languages]", "id=en"}), kNoPrimary},
+        {"PrimaryTwoCharactersCount",
+         ProjectText({"[settings]", "primarylanguage=enx", "[languages]", "id=en"}),
+         "name='' primary=en languages=[en]"},
+        {"PrimaryNotListed",
+         ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=en"}), kNoPrimary},
+        {"LaterLineOverwrites",
+         ProjectText({"[settings]", "name=A", "primarylanguage=de", "name=B ", "primarylanguage=en",
+                      "[languages]", "id=en"}),
+         "name='B ' primary=en languages=[en]"},
+
+        // Options: one character counts.
+        {"ImportOptions", With({"[options]", "importdir=C:\\x ", "importopts=7"}),
+         head + " importdir='C:\\x ' importopts=7"},
+        {"ImportOptsTwelveReadsOne", With({"[options]", "importopts=12"}), head + " importopts=1"},
+        {"ImportOptsMinusReadsZero", With({"[options]", "importopts=-5"}), head},
+        {"ImportOptsLetterReadsZero", With({"[options]", "importopts=a"}), head},
+        {"ImportOptsEmptyReadsZero", With({"[options]", "importopts=3", "importopts="}), head},
+
+        // Ignore lists: blank lines skipped; strings unescaped, files verbatim.
+        {"IgnoreLists",
+         With({"[ignorestrings]", "name= a\\r\\n", "name= \t", "NAME=b", "[ignorefiles]",
+               "name=f\\n.src", "name="}),
+         head + " ignore=' a<CR><LF>' ignore='b' ignorefile='f\\n.src'"},
+
+        // Languages: exactly two characters, exact catalogue ID; repeats kept.
+        {"IdWithBlankOrCaseOrUnknownIgnored",
+         ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=en", "id=de ", "id=DE",
+                      "id=xx", "id=d", "ID=fr", "id=en"}),
+         "name='' primary=en languages=[en fr en]"},
+
+        // Entries.
+        {"TranslationAddsUnlistedCatalogueLanguage",
+         With({"text_id=A", "text_fr=f", "text_xx=x", "text_en=a"}),
+         "name='P' primary=en languages=[en de fr]\n'A' fr='f' en='a' de=''"},
+        {"EntryWithoutTranslationsDropped",
+         With({"text_id=A", "text_id=B", "text_xx=x", "text_id=C", "text_de=c", "text_id=D"}),
+         head + "\n'C' de='c' en=''"},
+        {"LinesBeforeFirstEntryIgnored",
+         With({"text_en=a", "occurence=f:1", "text_id=A", "text_de=d"}),
+         head + "\n'A' de='d' en=''"},
+        {"TranslationValueFromNinthCharacter",
+         With({"text_id=A", "text_en", "text_de:xyz", "TEXT_DE=w"}), head + "\n'A' en='' de='xyz'"},
+        {"SameLanguageTwiceKeepsBoth", With({"text_id=A", "text_de=1", "text_de=2"}),
+         head + "\n'A' de='1' de='2' en=''"},
+        {"EmptySourceText", With({"text_id=", "text_en=a"}), head + "\n'' en='a' de=''"},
+        {"DuplicateSourceTextsKept", With({"text_id=A", "text_en=1", "text_id=A", "text_en=2"}),
+         head + "\n'A' en='1' de=''\n'A' en='2' de=''"},
+        {"Escapes", With({"text_id=a\\r\\nb\\R\\N\\\\n", "text_de=C:\\new"}),
+         head + "\n'a<CR><LF>b\\R\\N\\<LF>' de='C:<LF>ew' en=''"},
+        {"Occurences",
+         With({"text_id=A", "occurence=main.src:12:lblEdit", "Occurance=u.src:3",
+               "occurence=My Unit.src:7", "occurence=single", "text_en=a"}),
+         head + "\n'A' en='a' de='' @main.src:12:lblEdit @u.src:3: @:0:"},
+        {"FillingOncePerLanguageObject",
+         ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de", "id=en", "id=de",
+                      "[entries]", "text_id=A", "text_en=a"}),
+         "name='' primary=de languages=[de en de]\n'A' en='a' de=''"},
+    };
+}
+
+class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderTest, Reads) {
+    TestCatalogue catalogue;
+    std::string got;
+    try {
+        auto project = Read(GetParam().bytes);
+        EXPECT_EQ(project->FileType(), ftProject);
+        EXPECT_FALSE(project->Changed());
+        got = Describe(*project);
+    } catch (const Exception& e) {
+        got = e.what();
+    }
+    EXPECT_EQ(got, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ReaderTest, ::testing::ValuesIn(ReaderCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, ReadsWholeContentWhateverThePosition) {
+    TestCatalogue catalogue;
+    const std::string bytes = With({"text_id=A", "text_en=a"});
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    TProject project(stream);  // position at the end
+    EXPECT_EQ(project.Entries()->Count(), 1);
+}
+
+TEST(Reader, UnalignedContentReadsTheSame) {
+    TestCatalogue catalogue;
+    const std::string bytes = With({"text_id=A", "text_en=a"});
+    std::string shifted = " " + bytes;
+    TReadOnlyMemoryStream stream(shifted.data() + 1, static_cast<std::int64_t>(bytes.size()));
+    TProject project(stream);
+    EXPECT_EQ(Describe(project), Describe(*Read(bytes)));
+}
+
+TEST(Reader, DemoProject) {
+    TestCatalogue catalogue;
+    const std::string bytes = testing::DemoProjectBytes();
+    ASSERT_EQ(bytes.size(), 1482u);
+    auto project = Read(bytes);
+    EXPECT_EQ(Describe(*project),
+              "name='ParvoxDemo' primary=en languages=[en de]\n"
+              "' General ' en=' General ' de=' Allgemein '\n"
+              "'Enter some text:' en='' de='Gib etwas Text ein:'\n"
+              "'Make your choice:' en='Select your favorite Zaveriza:' "
+              "de='W<00E4>hle deinen lieblings Zaveriza:'\n"
+              "'Select your language:' en='' de='W<00E4>hle deine Sprache:'\n"
+              "'Exit' en='' de='Beenden'\n"
+              "'The first choice<CR><LF>The second choice<CR><LF>The third choice<CR><LF>' "
+              "en='The first choice<CR><LF>The second choice<CR><LF>The third choice<CR><LF>' "
+              "de='Die erste Auswahl<CR><LF>Die zweite Auswahl<CR><LF>Die dritte "
+              "Auswahl<CR><LF>'\n"
+              "'Include Test' en='' de='Ein Test f<00FC>r Includes'");
+    EXPECT_EQ((*project->Entries())[4]->Hash(), 315140u);
+}
+
+// Every prefix of the demo project reads or fails with the reader's message, never anything
+// else (ASan and UBSan watch for the rest).
+TEST(Reader, EveryPrefixOfDemoProject) {
+    TestCatalogue catalogue;
+    const std::string bytes = testing::DemoProjectBytes();
+    int read = 0;
+    for (size_t n = 0; n <= bytes.size(); ++n) {
+        try {
+            auto project = Read(bytes.substr(0, n));
+            EXPECT_EQ(project->PrimaryLanguage(), catalogue[u"en"]) << n;
+            ++read;
+        } catch (const Exception& e) {
+            ASSERT_STREQ(e.what(), kNoPrimary) << n;
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
+}  // namespace
+}  // namespace parvox

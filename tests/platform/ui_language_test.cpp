@@ -1,0 +1,176 @@
+// The user's interface language: reading the environment, mapping a locale through ICU, the
+// host service and its test double.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parvox/UiLanguage.h"
+#include "parvox/testing/FakeUiLanguageService.h"
+
+namespace parvox {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+struct EnvCase {
+    const char* label;
+    Env env;
+    std::optional<std::string> locale;
+};
+
+class UiLocaleEnvironment : public ::testing::TestWithParam<EnvCase> {};
+
+TEST_P(UiLocaleEnvironment, PicksTheSessionLocale) {
+    const EnvCase& c = GetParam();
+    std::vector<std::string> asked;
+    auto getenv = [&](const char* name) -> const char* {
+        asked.push_back(name);
+        auto it = c.env.find(name);
+        return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(UiLocaleFromEnvironment(getenv), c.locale);
+    for (const std::string& name : asked) {
+        EXPECT_TRUE(name == "LANGUAGE" || name == "LC_ALL" || name == "LC_MESSAGES" ||
+                    name == "LANG")
+            << name;
+    }
+}
+
+std::vector<EnvCase> EnvCases() {
+    return {
+        // Precedence: LANGUAGE's first entry, then LC_ALL, LC_MESSAGES, LANG.
+        {"LanguageFirstEntryWins",
+         {{"LANGUAGE", "de_AT:en_GB:fr"}, {"LC_ALL", "it_IT.UTF-8"}, {"LANG", "fr_FR.UTF-8"}},
+         "de_AT"},
+        {"LanguageSingleEntry", {{"LANGUAGE", "de"}, {"LANG", "en_US.UTF-8"}}, "de"},
+        {"LcAllBeforeLcMessages",
+         {{"LC_ALL", "pt_BR.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}},
+         "pt_BR"},
+        {"LcMessagesBeforeLang", {{"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}}, "de_DE"},
+        {"LangAlone", {{"LANG", "de_DE.UTF-8"}}, "de_DE"},
+        {"LongLanguageList", {{"LANGUAGE", "de:" + std::string(500, 'x')}}, "de"},
+        // Empty values count as unset and pass to the next variable.
+        {"EmptyLanguage", {{"LANGUAGE", ""}, {"LANG", "fr_FR.UTF-8"}}, "fr_FR"},
+        {"EmptyFirstEntry", {{"LANGUAGE", ":de"}, {"LC_MESSAGES", "it_IT"}}, "it_IT"},
+        {"EmptyLcAll", {{"LC_ALL", ""}, {"LANG", "nb_NO.UTF-8"}}, "nb_NO"},
+        {"NothingSet", {}, std::nullopt},
+        // Codeset and modifier are dropped; subtags stay.
+        {"CodesetAndModifier", {{"LANG", "de_DE.UTF-8@euro"}}, "de_DE"},
+        {"ModifierOnly", {{"LANG", "sr_RS@latin"}}, "sr_RS"},
+        {"Script", {{"LANGUAGE", "zh_Hant_TW"}}, "zh_Hant_TW"},
+        {"Hyphen", {{"LANGUAGE", "pt-BR"}}, "pt-BR"},
+        // The C locale decides, and says nothing.
+        {"LcAllC", {{"LC_ALL", "C"}, {"LANG", "de_DE.UTF-8"}}, std::nullopt},
+        {"CUtf8", {{"LANG", "C.UTF-8"}}, std::nullopt},
+        {"Posix", {{"LC_MESSAGES", "POSIX"}, {"LANG", "de_DE"}}, std::nullopt},
+        {"LanguageC", {{"LANGUAGE", "C"}, {"LANG", "de_DE"}}, std::nullopt},
+        // Values that are not plain locale names give nothing, and stop the search.
+        {"Path", {{"LANG", "../../etc/passwd"}}, std::nullopt},
+        {"AbsolutePath", {{"LANGUAGE", "/usr/share/locale/de"}, {"LANG", "de_DE"}}, std::nullopt},
+        {"FormatDirectives", {{"LANG", "%s%n%x"}}, std::nullopt},
+        {"Keywords", {{"LANGUAGE", "de;collation=phonebook"}}, std::nullopt},
+        {"Space", {{"LANG", "de DE"}}, std::nullopt},
+        {"NewLine", {{"LANG", "de_DE\n"}}, std::nullopt},
+        {"NonAscii", {{"LANG", "d\xc3\xa9_DE"}}, std::nullopt},
+        {"OneLetter", {{"LANG", "d"}}, std::nullopt},
+        {"LongLanguageCode", {{"LANG", "deutsch_DE"}}, std::nullopt},
+        {"EmptySubtag", {{"LANG", "de__DE"}}, std::nullopt},
+        {"TrailingSeparator", {{"LANG", "de_"}}, std::nullopt},
+        {"TooManySubtags", {{"LANG", "de_a_b_c_d"}}, std::nullopt},
+        {"HugeValue", {{"LANG", "de_DE." + std::string(100000, 'A')}}, std::nullopt},
+        {"HugeLanguageEntry", {{"LANGUAGE", std::string(100000, 'd')}}, std::nullopt},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UiLocaleEnvironment, ::testing::ValuesIn(EnvCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct LocaleCase {
+    const char* label;
+    const char* locale;
+    std::optional<std::uint16_t> id;
+};
+
+class LanguageIdOfLocale : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(LanguageIdOfLocale, MapsThroughIcu) {
+    const LocaleCase& c = GetParam();
+    EXPECT_EQ(LanguageIdFromLocale(c.locale), c.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, LanguageIdOfLocale,
+    ::testing::Values(
+        LocaleCase{"GermanGermany", "de_DE", 0x0407}, LocaleCase{"EnglishUs", "en_US", 0x0409},
+        LocaleCase{"EnglishUk", "en_GB", 0x0809}, LocaleCase{"FrenchFrance", "fr_FR", 0x040C},
+        LocaleCase{"PortugueseBrazil", "pt_BR", 0x0416},
+        LocaleCase{"ChineseTaiwanScript", "zh_Hant_TW", 0x0404},
+        LocaleCase{"Hyphenated", "de-DE", 0x0407}, LocaleCase{"LanguageOnly", "de", 0x0007},
+        // Canonicalised first: the old code for Hebrew.
+        LocaleCase{"OldHebrewCode", "iw_IL", 0x040D},
+        // A three-letter language that has an identifier.
+        LocaleCase{"ThreeLetters", "gsw", 0x0084},
+        LocaleCase{"UnknownLanguage", "xx_YY", std::nullopt},
+        LocaleCase{"NoIdentifier", "tlh", std::nullopt}, LocaleCase{"Empty", "", std::nullopt},
+        LocaleCase{"Keywords", "de_DE@collation=phonebook", std::nullopt},
+        LocaleCase{"Path", "../de", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Sets (or, for nullptr, unsets) an environment variable and restores it afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(HostUiLanguage, ReadsTheProcessEnvironment) {
+    ScopedEnv language("LANGUAGE", nullptr);
+    ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(HostUiLanguage().UserUiLanguage(), 0x0407);
+    ScopedEnv c("LANGUAGE", "C");
+    EXPECT_EQ(HostUiLanguage().UserUiLanguage(), std::nullopt);
+}
+
+TEST(HostUiLanguage, FakeReplacesItWhileInstalled) {
+    ScopedEnv all("LC_ALL", "fr_FR");
+    IUiLanguageService& real = HostUiLanguage();
+    testing::FakeUiLanguageService german(0x0407);
+    {
+        ScopedUiLanguageService guard(german);
+        EXPECT_EQ(HostUiLanguage().UserUiLanguage(), 0x0407);
+        german.Set(std::nullopt);
+        EXPECT_EQ(HostUiLanguage().UserUiLanguage(), std::nullopt);
+        testing::FakeUiLanguageService swiss(0x0084);
+        {
+            ScopedUiLanguageService inner(swiss);
+            EXPECT_EQ(HostUiLanguage().UserUiLanguage(), 0x0084);
+        }
+        EXPECT_EQ(&HostUiLanguage(), &german);
+    }
+    EXPECT_EQ(&HostUiLanguage(), &real);
+    EXPECT_EQ(HostUiLanguage().UserUiLanguage(), 0x040C);
+}
+
+}  // namespace
+}  // namespace parvox

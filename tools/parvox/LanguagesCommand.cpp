@@ -1,0 +1,17 @@
+#include <ostream>
+
+#include "Command.h"
+#include "parvox/LanguageObjects.h"
+
+namespace parvox::tool {
+
+int RunLanguages(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) return UsageError("languages", "unexpected argument '" + args[0] + "'", err);
+    if (LanguageList == nullptr) return kExitOk;
+    for (const TLanguage* language : *LanguageList) {
+        out << ToUtf8(language->ID()) << '\t' << ToUtf8(language->Name()) << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace parvox::tool

@@ -1,0 +1,79 @@
+// parvox: a command-line tool for people who maintain translation projects.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "parvox/LanguageObjects.h"
+
+namespace parvox::tool {
+namespace {
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: parvox COMMAND [ARGS...]\n"
+           "       parvox COMMAND --help\n"
+           "\n"
+           "commands:\n";
+    for (const Command& command : Commands()) {
+        out << "  " << command.name << std::string(12 - command.name.size(), ' ') << command.summary
+            << "\n";
+    }
+}
+
+const Command* Find(std::string_view name) {
+    for (const Command& command : Commands()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+int Main(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (IsHelp(args[0]) || args[0] == "help") {
+        if (args.size() > 1 && args[0] == "help") {
+            if (const Command* command = Find(args[1])) {
+                std::cout << command->usage;
+                return kExitOk;
+            }
+            std::cerr << "parvox: unknown command '" << args[1] << "'\n";
+            return kExitUsage;
+        }
+        PrintUsage(std::cout);
+        return kExitOk;
+    }
+    const Command* command = Find(args[0]);
+    if (command == nullptr) {
+        std::cerr << "parvox: unknown command '" << args[0] << "'\n"
+                  << "Try 'parvox --help' for the list of commands.\n";
+        return kExitUsage;
+    }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest) {
+        if (arg == "--") break;
+        if (IsHelp(arg)) {
+            std::cout << command->usage;
+            return kExitOk;
+        }
+    }
+    return command->run(rest, std::cout, std::cerr);
+}
+
+}  // namespace
+}  // namespace parvox::tool
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return parvox::tool::Main(args);
+    } catch (const std::exception& e) {
+        std::cerr << "parvox: " << e.what() << "\n";
+        return parvox::tool::kExitFailure;
+    }
+}
