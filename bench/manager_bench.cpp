@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "parvox/LanguageManager.h"
+#include "parvox/Project.h"
 #include "support/ProjectText.h"
 #include "support/TestHost.h"
 

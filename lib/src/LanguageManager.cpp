@@ -117,6 +117,7 @@ void TLanguageManager::Commit(Projects projects, TLanguage* current) {
         old.swap(FProjects);
         FProjects = std::move(projects);
         FCurrentLanguage = current;
+        SelectColumns();
     }
     // Marks are never taken back: languages of replaced projects stay available.
     for (TLanguage* lang : provided) lang->SetAvailable(true);
@@ -126,20 +127,12 @@ String TLanguageManager::Get(const String& s) const {
     const std::uint32_t hash = TextHash(s);
     std::shared_lock lock(*FSync);
     if (FCurrentLanguage == nullptr) return s;
-    const String& wanted = FCurrentLanguage->ID();
-    const String* result = nullptr;
+    std::optional<StringView> result;
     for (const auto& loaded : FProjects) {
-        const TEntry* entry = loaded->Index().Find(hash, s);
-        if (entry == nullptr) continue;
         // A later project's translation replaces an earlier one's, also with an empty text.
-        for (const TTranslation* t : *entry->Translations()) {
-            if (t->Language()->ID() == wanted) {
-                result = &t->Translation();
-                break;
-            }
-        }
+        if (auto found = loaded->Index().Lookup(hash, s, loaded->column)) result = found;
     }
-    return result == nullptr || result->empty() ? s : *result;
+    return !result || result->empty() ? s : String(*result);
 }
 
 void TLanguageManager::SetLanguage(const String& Language) {
@@ -152,6 +145,16 @@ TLanguage* TLanguageManager::CurrentLanguage() const { return FCurrentLanguage; 
 void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
     std::unique_lock lock(*FSync);
     FCurrentLanguage = Language;
+    SelectColumns();
+}
+
+void TLanguageManager::SelectColumns() {
+    // Languages are matched by ID, not by object, as a project read elsewhere may refer to
+    // another list's object of the same language.
+    for (const auto& loaded : FProjects) {
+        loaded->column =
+            FCurrentLanguage == nullptr ? -1 : loaded->Index().Column(FCurrentLanguage->ID());
+    }
 }
 
 void TLanguageManager::LoadFromFile(const String& LanguageFile) {

@@ -3,39 +3,57 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "parvox/Project.h"
 
 namespace parvox::detail {
 
-// Finds, in constant time, the first entry of a project with a given source text. Built once
-// when the project is loaded; the manager never edits a project it holds.
+// Answers "what does this project translate `text` to in language column c" with two memory
+// reads: a slot, then one compact record holding the source text and its translations side
+// by side. Built once when the project is loaded; the manager never edits a project it holds.
 class ProjectIndex {
 public:
     explicit ProjectIndex(const TProject& project);
 
-    // Find(): the first entry, in entry order, whose source text is `text` (whose hash is
-    // `hash`); nullptr if none.
-    const TEntry* Find(std::uint32_t hash, StringView text) const;
+    // Column(): the column of the language ID `id` (compared exactly); -1 when no entry of the
+    // project has a translation in it.
+    int Column(StringView id) const;
+
+    // Lookup(): for the first entry (in entry order) whose source text is `text` (its hash
+    // `hash`): its first translation in `column`, empty texts included. nullopt when there is
+    // no such entry, or it has no translation in that column (or column is -1).
+    std::optional<StringView> Lookup(std::uint32_t hash, StringView text, int column) const;
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        const TEntry* entry = nullptr;  // nullptr: empty slot
-    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    // The text hash is weak in its low bits; spread it before picking the first slot.
     std::size_t Start(std::uint32_t hash) const {
+        // The text hash is weak in its low bits; spread it before picking the first slot.
         return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_);
     }
+    void Put(std::uint32_t length);
+    std::uint32_t Get(std::size_t at) const {
+        return static_cast<std::uint32_t>(arena_[at]) |
+               (static_cast<std::uint32_t>(arena_[at + 1]) << 16);
+    }
 
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t record = 0;  // offset into arena_ plus one; 0: empty slot
+    };
+
+    std::vector<String> columns_;  // language IDs
+    // Records: source length, source text, then per column a length (kNone: no
+    // translation) and the text.
+    std::vector<char16_t> arena_;
     std::vector<Slot> slots_;  // open addressing, linear probing, size a power of two
     std::size_t mask_ = 0;
     unsigned shift_ = 63;
 };
 
-// A project owned by the manager, with its index.
+// A project owned by the manager, with its index and the column of the current language.
 class LoadedProject {
 public:
     explicit LoadedProject(std::unique_ptr<TProject> project)
@@ -43,6 +61,7 @@ public:
 
     const TProject& Project() const { return *project_; }
     const ProjectIndex& Index() const { return index_; }
+    int column = -1;  // guarded by the manager's lock
 
 private:
     std::unique_ptr<TProject> project_;

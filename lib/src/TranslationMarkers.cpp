@@ -1,6 +1,5 @@
 #include "parvox/TranslationMarkers.h"
 
-#include <functional>
 
 namespace parvox {
 
@@ -131,29 +130,70 @@ void TTranslationMarker::SetObj(TObject* Obj) {
     if (index != nullptr) index->Added(*Owner(), *this);
 }
 
-size_t TTranslationMarker::KeyHash::operator()(const KeyView& k) const {
-    size_t a = std::hash<StringView>()(k.first);
-    size_t b = std::hash<StringView>()(k.second);
-    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+std::uint32_t TTranslationMarker::Known(StringView text) const {
+    if (FTexts.size() <= kLinear) {
+        for (std::size_t i = 0; i < FTexts.size(); ++i) {
+            if (FTexts[i] == text) return static_cast<std::uint32_t>(i);
+        }
+        return kUnknown;
+    }
+    auto it = FTextIds.find(String(text));
+    return it == FTextIds.end() ? kUnknown : it->second;
+}
+
+std::uint32_t TTranslationMarker::Intern(StringView text) {
+    std::uint32_t id = Known(text);
+    if (id != kUnknown) return id;
+    id = static_cast<std::uint32_t>(FTexts.size());
+    FTexts.emplace_back(text);
+    if (FTexts.size() == kLinear + 1) {
+        for (std::size_t i = 0; i < FTexts.size(); ++i) {
+            FTextIds.emplace(FTexts[i], static_cast<std::uint32_t>(i));
+        }
+    } else if (FTexts.size() > kLinear + 1) {
+        FTextIds.emplace(FTexts.back(), id);
+    }
+    return id;
 }
 
 void TTranslationMarker::AddText(const String& Prop, const String& OriginalText,
                                  const String& TranslatedText) {
-    FProps.push_back(std::make_unique<TTextMarker>(Prop, OriginalText, TranslatedText));
+    const Record r{Intern(Prop), Intern(OriginalText), Intern(TranslatedText)};
+    FRecords.push_back(r);
     // Only the first record of a (Prop, TranslatedText) pair can ever answer FindText.
-    if (FFirstByTranslation.find(KeyView(Prop, TranslatedText)) == FFirstByTranslation.end()) {
-        FFirstByTranslation.emplace(Key(Prop, TranslatedText), FProps.size() - 1);
+    const std::uint64_t key = Key(r.prop, r.translated);
+    if (FirstOriginal(key) != kUnknown) return;
+    FFirst.emplace_back(key, r.original);
+    if (FFirst.size() == kLinear + 1) {
+        FFirstIndex.insert(FFirst.begin(), FFirst.end());
+    } else if (FFirst.size() > kLinear + 1) {
+        FFirstIndex.emplace(key, r.original);
     }
 }
 
-String TTranslationMarker::FindText(const String& Prop, const String& TranslatedText) const {
-    auto it = FFirstByTranslation.find(KeyView(Prop, TranslatedText));
-    return it == FFirstByTranslation.end() ? String() : FProps[it->second]->OriginalText();
+std::uint32_t TTranslationMarker::FirstOriginal(std::uint64_t key) const {
+    if (FFirst.size() <= kLinear) {
+        for (const auto& [k, original] : FFirst) {
+            if (k == key) return original;
+        }
+        return kUnknown;
+    }
+    auto it = FFirstIndex.find(key);
+    return it == FFirstIndex.end() ? kUnknown : it->second;
 }
 
-const TTextMarker& TTranslationMarker::Texts(int index) const {
+String TTranslationMarker::FindText(const String& Prop, const String& TranslatedText) const {
+    const std::uint32_t prop = Known(Prop);
+    const std::uint32_t translated = Known(TranslatedText);
+    if (prop == kUnknown || translated == kUnknown) return String();
+    const std::uint32_t original = FirstOriginal(Key(prop, translated));
+    return original == kUnknown ? String() : FTexts[original];
+}
+
+TTextMarker TTranslationMarker::Texts(int index) const {
     if (index < 0 || index >= TextCount()) detail::ThrowListIndex(index, TextCount());
-    return *FProps[static_cast<size_t>(index)];
+    const Record& r = FRecords[static_cast<size_t>(index)];
+    return TTextMarker(FTexts[r.prop], FTexts[r.original], FTexts[r.translated]);
 }
 
 TTranslationMarker* TTranslationMarker::FindMarker(TComponent& Owner, const TObject* Obj) {

@@ -44,7 +44,10 @@ extern const void* const __stop_parvox_resources[] __attribute__((weak, visibili
 namespace parvox {
 
 String TResourceName::ToString() const {
-    return IsInteger() ? u"#" + UIntToStr(Id()) : Text();
+    if (!IsInteger()) return Text();
+    String text(1, u'#');
+    text += UIntToStr(Id());
+    return text;
 }
 
 namespace {

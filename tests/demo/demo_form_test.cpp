@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -26,6 +26,7 @@
 #include "parvox/TranslationMarkers.h"
 #include "parvox/UiLanguage.h"
 #include "parvox/testing/FakeLocaleService.h"
+#include "parvox/testing/FakeResourceService.h"
 #include "parvox/testing/FakeUiLanguageService.h"
 #include "parvox/testing/ScopedLanguageList.h"
 
@@ -52,12 +53,14 @@ FakeLocaleService EnglishGermanFrench() {
 // interface language, and a language manager made under them and installed as the
 // process-wide one (the form uses that). Resources are the real ones linked into this test.
 class DemoHost {
-  public:
+public:
+    // Without `projects`, the host's resources are the embedded ones less every project.
     explicit DemoHost(std::optional<std::uint16_t> uiLanguage,
-                      const TClassInfo* ignoredClass = nullptr)
+                      const TClassInfo* ignoredClass = nullptr, bool projects = true)
         : ui_(uiLanguage),
           uiGuard_(ui_),
           catalogue_(std::make_unique<TLanguageList>(true)),
+          resourceGuard_(projects ? nullptr : WithoutProjects(resources_)),
           manager_(MakeManager(ignoredClass)),
           previous_(std::exchange(LanguageManager, manager_.get())) {}
     ~DemoHost() { LanguageManager = previous_; }
@@ -66,7 +69,14 @@ class DemoHost {
 
     TLanguage* Lang(StringView id) const { return catalogue_.List().FindLanguage(id); }
 
-  private:
+private:
+    static std::unique_ptr<ScopedResourceService> WithoutProjects(FakeResourceService& fake) {
+        for (const char16_t* icon : {u"DE", u"EN", u"FR", u"MAINICON"}) {
+            fake.AddIcon(icon, HostResources().FindIcon(icon));
+        }
+        fake.AddString(u"SIncludeTest", LoadResString(u"SIncludeTest"));
+        return std::make_unique<ScopedResourceService>(fake);
+    }
     static std::unique_ptr<TLanguageManager> MakeManager(const TClassInfo* ignoredClass) {
         auto manager = std::make_unique<TLanguageManager>();
         if (ignoredClass != nullptr) manager->IgnoreClassList().Add(ignoredClass);
@@ -78,14 +88,15 @@ class DemoHost {
     FakeUiLanguageService ui_;
     ScopedUiLanguageService uiGuard_;
     ScopedLanguageList catalogue_;
+    FakeResourceService resources_;
+    std::unique_ptr<ScopedResourceService> resourceGuard_;
     std::unique_ptr<TLanguageManager> manager_;
     TLanguageManager* previous_;
 };
 
 // What the user sees of the dialog's texts and the picker.
 struct DialogState {
-    String title, group, languagesLabel, choiceLabel, editLabel, memoLabel, choices, button,
-        memo;
+    String title, group, languagesLabel, choiceLabel, editLabel, memoLabel, choices, button, memo;
     std::vector<String> pickerCaptions;
     std::vector<int> pickerImages;
     int pickerIndex = -1;
@@ -96,8 +107,8 @@ struct DialogState {
         *os << "{title \"" << Utf8(s.title) << "\", group \"" << Utf8(s.group) << "\", labels \""
             << Utf8(s.languagesLabel) << "\" \"" << Utf8(s.choiceLabel) << "\" \""
             << Utf8(s.editLabel) << "\" \"" << Utf8(s.memoLabel) << "\", choices \""
-            << Utf8(s.choices) << "\", button \"" << Utf8(s.button) << "\", memo \""
-            << Utf8(s.memo) << "\", picker [";
+            << Utf8(s.choices) << "\", button \"" << Utf8(s.button) << "\", memo \"" << Utf8(s.memo)
+            << "\", picker [";
         for (size_t i = 0; i < s.pickerCaptions.size(); ++i) {
             *os << Utf8(s.pickerCaptions[i]) << ":" << s.pickerImages[i] << " ";
         }
@@ -164,10 +175,10 @@ DialogState German() {
 // The dialog as the main block makes it: through the application object, which also takes
 // every failure a handler reports (instead of a message box) and destroys the form at the end.
 class DemoFormTest : public ::testing::Test {
-  protected:
+protected:
     TfrmMain& Start(std::optional<std::uint16_t> uiLanguage,
-                    const TClassInfo* ignoredClass = nullptr) {
-        host_ = std::make_unique<DemoHost>(uiLanguage, ignoredClass);
+                    const TClassInfo* ignoredClass = nullptr, bool projects = true) {
+        host_ = std::make_unique<DemoHost>(uiLanguage, ignoredClass, projects);
         app_ = std::make_unique<TApplication>(argc_, argv_);
         app_->OnException = [this](TObject*, const Exception& e) {
             failures_.push_back(Utf8(e.Message()));
@@ -201,7 +212,7 @@ class DemoFormTest : public ::testing::Test {
 
     std::vector<std::string> failures_;
 
-  private:
+private:
     int argc_ = 1;
     char name_[11] = "demo_tests";
     char* argv_[2] = {name_, nullptr};
@@ -257,6 +268,7 @@ struct StartCase {
     const char* name;
     std::optional<std::uint16_t> uiLanguage;
     DialogState (*expected)();
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DemoStartTest : public DemoFormTest, public ::testing::WithParamInterface<StartCase> {};
@@ -277,6 +289,18 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"NoInterfaceLanguage", std::nullopt, English}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
+TEST_F(DemoFormTest, WithoutProjectsThePickerIsEmptyAndNothingIsTranslated) {
+    TfrmMain& form = Start(kGerman, nullptr, false);
+    ASSERT_EQ(LanguageManager->CurrentLanguage(), nullptr);
+    DialogState expected = English();
+    expected.choiceLabel = u"Make your choice:";
+    expected.pickerCaptions = {};
+    expected.pickerImages = {};
+    expected.pickerIndex = -1;
+    expected.pickerText = u"";
+    EXPECT_EQ(StateOf(form), expected);
+}
+
 // ---- Picking languages ------------------------------------------------------------------
 
 struct PickCase {
@@ -284,6 +308,7 @@ struct PickCase {
     std::optional<std::uint16_t> uiLanguage;
     std::vector<const char16_t*> picks;
     DialogState (*expected)();
+    friend void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DemoPickTest : public DemoFormTest, public ::testing::WithParamInterface<PickCase> {};
@@ -314,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DemoFormTest, PickingTheCurrentLanguageMovesNothing) {
     TfrmMain& form = Start(kGerman);
     const std::vector<TControl*> controls = {form.lblLanguages, form.lblZaveriza, form.lblEdit,
-                                             form.lblMemo, form.grpMain, form.btnExit};
+                                             form.lblMemo,      form.grpMain,     form.btnExit};
     std::vector<QRect> before;
     for (TControl* c : controls) before.push_back(c->Widget()->geometry());
     Pick(u"de");
@@ -482,7 +507,8 @@ TEST_F(DemoFormTest, LabelsFitTheirTextsInEveryLanguage) {
             SCOPED_TRACE(Utf8(label->Name()) + " in " + Utf8(id));
             const QWidget& w = *label->Widget();
             const QFontMetrics metrics(w.font());
-            EXPECT_GE(label->Width(), metrics.horizontalAdvance(static_cast<const QLabel&>(w).text()));
+            EXPECT_GE(label->Width(),
+                      metrics.horizontalAdvance(static_cast<const QLabel&>(w).text()));
             EXPECT_GE(label->Height(), metrics.height());
             EXPECT_LE(label->Left() + label->Width(), form.grpMain->Width());
         }
@@ -505,11 +531,21 @@ TEST_F(DemoFormTest, TabRunsThroughTheGroupBoxThenToExit) {
 
 // ---- Closing ----------------------------------------------------------------------------
 
-TEST_F(DemoFormTest, ExitClosesTheDialogAndEndsTheApplication) {
+TEST_F(DemoFormTest, ExitEndsTheRunningApplication) {
     TfrmMain& form = Start(kEnglishUs);
-    form.Show();
-    ASSERT_TRUE(form.Visible());
-    QTest::mouseClick(form.btnExit->Widget(), Qt::LeftButton);
+    bool visibleWhileRunning = false;
+    QTimer::singleShot(0, [&] {
+        visibleWhileRunning = form.Visible();
+        QTest::mouseClick(form.btnExit->Widget(), Qt::LeftButton);
+    });
+    // Should Exit not end the loop, this does, and the test fails instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    Application()->Run();
+    EXPECT_TRUE(watchdog.isActive()) << "Run ended only by the watchdog";
+    EXPECT_TRUE(visibleWhileRunning);
     EXPECT_FALSE(form.Visible());
     EXPECT_TRUE(Application()->Terminated());
 }

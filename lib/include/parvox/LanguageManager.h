@@ -86,6 +86,9 @@ private:
     // Swaps in a new set of projects and current language, and marks languages, while no
     // Get is running.
     void Commit(Projects projects, TLanguage* current);
+    // SelectColumns(): points every project at the current language's translations. Called
+    // with FSync held exclusively.
+    void SelectColumns();
 
     Projects FProjects;                        // guarded by FSync
     TLanguage* FCurrentLanguage = nullptr;                            // guarded by FSync

@@ -1,6 +1,7 @@
 // Translation markers: the source texts behind the translated values of one object.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,36 +47,42 @@ class TTranslationMarker : public TComponent {
     // TranslatedText; empty when there is none.
     String FindText(const String& Prop, const String& TranslatedText) const;
 
-    int TextCount() const { return static_cast<int>(FProps.size()); }
+    int TextCount() const { return static_cast<int>(FRecords.size()); }
     // Texts(): the record at `index`, oldest first; EListError outside 0..TextCount-1.
-    const TTextMarker& Texts(int index) const;
+    TTextMarker Texts(int index) const;
 
     // FindMarker(): the first marker among Owner's components whose Obj is `Obj`; nullptr if
     // none. Constant time: each owner keeps an index of its markers.
     static TTranslationMarker* FindMarker(TComponent& Owner, const TObject* Obj);
 
 private:
-    // (Prop, TranslatedText), looked up without copying the texts.
-    using Key = std::pair<String, String>;
-    using KeyView = std::pair<StringView, StringView>;
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(const KeyView& k) const;
-        size_t operator()(const Key& k) const { return (*this)(KeyView(k.first, k.second)); }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
-            return StringView(a.first) == StringView(b.first) &&
-                   StringView(a.second) == StringView(b.second);
-        }
+    // Every pass appends a record per text, so records are three numbers into a table of
+    // the marker's distinct texts rather than three strings each.
+    struct Record {
+        std::uint32_t prop, original, translated;
     };
 
-    std::vector<std::unique_ptr<TTextMarker>> FProps;
+    // Intern(): the number of `text` in FTexts, adding it when new.
+    std::uint32_t Intern(StringView text);
+    // Known(): the number of `text`, or kUnknown when the marker never recorded it.
+    std::uint32_t Known(StringView text) const;
+    // FirstOriginal(): the OriginalText number of the first record with this key, or kUnknown.
+    std::uint32_t FirstOriginal(std::uint64_t key) const;
+    static std::uint64_t Key(std::uint32_t prop, std::uint32_t translated) {
+        return (static_cast<std::uint64_t>(prop) << 32) | translated;
+    }
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+    // Most markers hold a handful of texts, searched fastest in place; beyond this many the
+    // marker adds hash indexes, so a busy marker still answers in constant time.
+    static constexpr std::size_t kLinear = 16;
+
+    std::vector<Record> FRecords;
+    std::vector<String> FTexts;                               // distinct texts
+    std::unordered_map<String, std::uint32_t> FTextIds;       // only past kLinear texts
+    // (Prop, TranslatedText) -> the OriginalText of its first record.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> FFirst;
+    std::unordered_map<std::uint64_t, std::uint32_t> FFirstIndex;  // only past kLinear pairs
     TObject* FObj;
-    // (Prop, TranslatedText) -> index of its first record.
-    std::unordered_map<Key, size_t, KeyHash, KeyEqual> FFirstByTranslation;
 };
 
 }  // namespace parvox
