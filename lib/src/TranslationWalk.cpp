@@ -3,6 +3,7 @@
 #include "parvox/LanguageManager.h"
 #include "parvox/Strings.h"
 #include "parvox/TranslationMarkers.h"
+#include "PointerSet.h"
 
 namespace parvox {
 
@@ -21,8 +22,9 @@ String ReadStringProperty(const TObject& Obj, const TPropInfo& Prop) {
 
 void TLanguageManager::Translate(TComponent* C) {
     if (C == nullptr) return;
-    TVisited visited;
+    TVisited visited(FLastWalkSize);
     TranslateObject(C, C, visited);
+    FLastWalkSize = visited.Size();
 }
 
 void TLanguageManager::Translate(TComponent* C, const TTranslateProc& PreTranslate,
@@ -42,7 +44,7 @@ void TLanguageManager::TranslateObject(TObject* Obj, TComponent* MarkerOwner, TV
     for (TClass ignored : FIgnoreClassList) {
         if (Obj->InheritsFrom(ignored)) return;
     }
-    if (!Visited.insert(Obj).second) return;
+    if (!Visited.Insert(Obj)) return;
 
     auto* component = dynamic_cast<TComponent*>(Obj);
     if (component != nullptr) MarkerOwner = component;

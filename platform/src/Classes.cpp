@@ -70,8 +70,9 @@ void TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::Remove(TComponent* component) {
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) components_.erase(it);
+    // From the back: an owner destroys its components last first, so this stays linear.
+    auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend()) components_.erase(std::next(it).base());
 }
 
 void TComponent::DestroyComponents() {

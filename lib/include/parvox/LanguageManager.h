@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "parvox/Classes.h"
@@ -19,6 +18,7 @@ class TLanguageManager;
 namespace detail {
 class LoadedProject;
 class ReaderSlots;
+class PointerSet;
 }  // namespace detail
 
 // Component classes that the translation walk skips, together with their descendants. The
@@ -69,7 +69,7 @@ class TLanguageManager : public TObject {
                    const TTranslateProc& PostTranslate);
 
 private:
-    using TVisited = std::unordered_set<const TObject*>;
+    using TVisited = detail::PointerSet;
 
     using Projects = std::vector<std::unique_ptr<detail::LoadedProject>>;
 
@@ -93,6 +93,7 @@ private:
     Projects FProjects;                        // guarded by FSync
     TLanguage* FCurrentLanguage = nullptr;                            // guarded by FSync
     TClassList FIgnoreClassList;
+    std::size_t FLastWalkSize = 0;  // objects the last walk visited: the next one's guess
     // Readers (Get) lock one slot of their own, writers lock every slot, so that readers on
     // different threads never write to a shared cache line.
     std::unique_ptr<detail::ReaderSlots> FSync;
