@@ -25,6 +25,11 @@ std::string SourceText(int i) { return "Message number " + std::to_string(i) + "
 std::string GermanText(int i) { return "Nachricht Nummer " + std::to_string(i); }
 std::string MissingText(int i) { return "Missing text " + std::to_string(i) + " of the app"; }
 
+// The texts an application looks up while it runs: a working set of this many texts, spread
+// over the whole catalogue, the same number at every catalogue size, so that the sizes
+// compare the lookup and not the cache's capacity. BM_GetHitSpread looks at a working set
+// as large as the sample table.
+constexpr int kWorkingSet = 64;
 constexpr int kSamples = 4096;
 
 // One catalogue of n entries, loaded into a manager and compiled for gettext.
@@ -48,8 +53,9 @@ public:
 
         // Samples spread over the whole catalogue, so lookups do not stay in one cache line.
         for (int k = 0; k < kSamples; ++k) {
-            int i = static_cast<int>((static_cast<long>(k) * 7919) % n);
+            int i = static_cast<int>((static_cast<long>(k % kWorkingSet) * 7919) % n);
             hits16_.push_back(FromUtf8(SourceText(i)));
+            spread16_.push_back(FromUtf8(SourceText(static_cast<int>((static_cast<long>(k) * 7919) % n))));
             misses16_.push_back(FromUtf8(MissingText(i)));
             hits8_.push_back(SourceText(i));
             misses8_.push_back(MissingText(i));
@@ -62,6 +68,7 @@ public:
 
     const TLanguageManager& Manager() const { return *manager_; }
     const String& Hit16(size_t k) const { return hits16_[k % kSamples]; }
+    const String& Spread16(size_t k) const { return spread16_[k % kSamples]; }
     const String& Miss16(size_t k) const { return misses16_[k % kSamples]; }
     const char* Hit8(size_t k) const { return hits8_[k % kSamples].c_str(); }
     const char* Miss8(size_t k) const { return misses8_[k % kSamples].c_str(); }
@@ -82,7 +89,7 @@ private:
     }
 
     std::unique_ptr<TLanguageManager> manager_;
-    std::vector<String> hits16_, misses16_;
+    std::vector<String> hits16_, misses16_, spread16_;
     std::vector<std::string> hits8_, misses8_;
     std::filesystem::path dir_;
     std::string domain_;
@@ -106,6 +113,13 @@ void BM_GetHit(benchmark::State& state) {
     const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
     size_t k = static_cast<size_t>(state.thread_index()) * 997;
     for (auto _ : state) benchmark::DoNotOptimize(c.Manager().Get(c.Hit16(k++)));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetHitSpread(benchmark::State& state) {
+    const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+    size_t k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(c.Manager().Get(c.Spread16(k++)));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -143,6 +157,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_GetHit)->Apply(Sizes);
+BENCHMARK(BM_GetHitSpread)->Apply(Sizes);
 BENCHMARK(BM_GetMiss)->Apply(Sizes);
 BENCHMARK(BM_DgettextHit)->Apply(Sizes);
 BENCHMARK(BM_DgettextMiss)->Apply(Sizes);

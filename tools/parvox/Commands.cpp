@@ -23,6 +23,36 @@ const std::vector<Command>& Commands() {
          "  --pretty   indent the JSON by two spaces per level\n"
          "  -h, --help show this help\n",
          RunDump},
+        {"check", "report problems in project files",
+         "usage: parvox check FILE...\n"
+         "\n"
+         "Reads each project file and prints one line per problem, starting with the\n"
+         "file name:\n"
+         "  - the file does not read as a project (with the reader's message);\n"
+         "  - a language that the host's catalogue lacks (the reader ignores the lines\n"
+         "    that name it: \"primarylanguage=\", \"id=\" and translation lines);\n"
+         "  - an entry that is not fully translated, with the languages missing (a\n"
+         "    translation is missing when it is blank or equals the source text; the\n"
+         "    primary language does not count);\n"
+         "  - a source text that appears more than once;\n"
+         "  - different source texts with the same hash;\n"
+         "  - a value that the writer would refuse to save.\n"
+         "\n"
+         "Exit status: 0 when nothing was found, 1 when something was, 2 on a usage\n"
+         "error or a file that cannot be opened.\n",
+         RunCheck},
+        {"stats", "show how far projects are translated",
+         "usage: parvox stats FILE...\n"
+         "\n"
+         "Prints a table with one row per project file and language: the number of\n"
+         "entries, how many have a translation in that language, and the share. A\n"
+         "translation counts when it is not blank and differs from the source text, as\n"
+         "for 'parvox check'; the primary language, marked \"(primary)\", never misses one.\n"
+         "\n"
+         "Exit status: 0 when every file was read, 1 when a file does not read as a\n"
+         "project (reported on stderr), 2 on a usage error or a file that cannot be\n"
+         "opened.\n",
+         RunStats},
     };
     return commands;
 }

@@ -1,0 +1,78 @@
+# `cmake --install` support: the static libraries, their public headers, the parvox tool, the
+# resource function and a package configuration, so that a consumer writes
+#
+#   find_package(Parvox REQUIRED)
+#   target_link_libraries(app PRIVATE Parvox::parvox)          # or Parvox::qt for the controls
+#   parvox_add_resources(app RCDATA PARVOXLANGAPP app.lng)
+#
+# Exported targets: Parvox::platform, Parvox::parvox and, in a build with the GUI, Parvox::qt
+# (the Qt controls together with the language icon list), Parvox::qt_controls and
+# Parvox::icons. Only these targets and the tool are installed, so building them is enough
+# before an install: cmake --build <dir> --target parvox_install_targets.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(PARVOX_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Parvox")
+set(_parvox_root "${PROJECT_SOURCE_DIR}")
+
+set_target_properties(parvox_platform PROPERTIES EXPORT_NAME platform)
+set_target_properties(parvox PROPERTIES EXPORT_NAME parvox)
+install(TARGETS parvox_platform parvox
+    EXPORT ParvoxTargets
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+install(EXPORT ParvoxTargets
+    NAMESPACE Parvox::
+    DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
+
+# Every public header, the test doubles under parvox/testing included (consumers' tests use
+# them). The icon list's header needs Qt and goes with the Qt part.
+install(DIRECTORY "${_parvox_root}/platform/include/" "${_parvox_root}/lib/include/"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "LanguageIcons.h" EXCLUDE)
+
+set(_parvox_install_targets parvox_platform parvox)
+
+if(PARVOX_GUI)
+    # Parvox::qt, as consumers know it, is the controls with the icon list; inside this build
+    # the controls alone carry that name, so the installed controls are Parvox::qt_controls.
+    add_library(parvox_qt_package INTERFACE)
+    target_link_libraries(parvox_qt_package INTERFACE parvox_icons parvox_qt)
+    set_target_properties(parvox_qt PROPERTIES EXPORT_NAME qt_controls)
+    set_target_properties(parvox_icons PROPERTIES EXPORT_NAME icons)
+    set_target_properties(parvox_qt_package PROPERTIES EXPORT_NAME qt)
+    install(TARGETS parvox_qt parvox_icons parvox_qt_package
+        EXPORT ParvoxQtTargets
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    install(EXPORT ParvoxQtTargets
+        NAMESPACE Parvox::
+        DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
+    install(DIRECTORY "${_parvox_root}/platform/qt/include/"
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+        FILES_MATCHING PATTERN "*.h")
+    install(FILES "${_parvox_root}/lib/include/parvox/LanguageIcons.h"
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/parvox")
+    list(APPEND _parvox_install_targets parvox_qt parvox_icons)
+endif()
+
+if(TARGET parvox_tool)
+    install(TARGETS parvox_tool RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    list(APPEND _parvox_install_targets parvox_tool)
+endif()
+
+# Builds exactly what the install copies, for scripts that install without building all.
+add_custom_target(parvox_install_targets)
+add_dependencies(parvox_install_targets ${_parvox_install_targets})
+
+configure_package_config_file("${_parvox_root}/cmake/ParvoxConfig.cmake.in"
+    "${PROJECT_BINARY_DIR}/ParvoxConfig.cmake"
+    INSTALL_DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/ParvoxConfigVersion.cmake"
+    VERSION "${PROJECT_VERSION}"
+    COMPATIBILITY SameMinorVersion)
+install(FILES
+    "${PROJECT_BINARY_DIR}/ParvoxConfig.cmake"
+    "${PROJECT_BINARY_DIR}/ParvoxConfigVersion.cmake"
+    "${_parvox_root}/cmake/ParvoxResources.cmake"
+    DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")

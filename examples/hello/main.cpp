@@ -1,0 +1,30 @@
+// Prints a few texts in the user's interface language (LANGUAGE, LC_ALL, LC_MESSAGES or
+// LANG), then switches to another language (French, or the one named on the command line)
+// and prints them again.
+#include <cstdio>
+#include <string>
+
+#include "parvox/LanguageManager.h"
+
+namespace {
+
+void PrintTexts() {
+    using parvox::TranslateString;
+    const parvox::TLanguage* language = parvox::LanguageManager->CurrentLanguage();
+    std::printf("[%s]\n", language ? parvox::ToUtf8(language->ID()).c_str() : "none");
+    for (const char16_t* text : {u"Hello, world!", u"Good morning", u"The file could not be saved.",
+                                 u"Not in the project"}) {
+        std::printf("%s\n", parvox::ToUtf8(TranslateString(text)).c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The library has loaded the embedded project and chosen the language before main().
+    PrintTexts();
+    const std::u16string next = parvox::FromUtf8(argc > 1 ? argv[1] : "fr");
+    parvox::LanguageManager->SetLanguage(next);
+    PrintTexts();
+    return 0;
+}

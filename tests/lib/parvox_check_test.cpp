@@ -1,0 +1,122 @@
+// The parvox tool's check and stats commands, run as users run them, from the fixtures'
+// directory so that file names in the reports stay short. Each fixture in
+// tests/data/lib/check/ shows one kind of finding.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef PARVOX_TOOL
+
+const std::string kFixtures = PARVOX_SOURCE_DIR "/tests/data/lib/check";
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct CheckCase {
+    const char* name;
+    std::string args;
+    int exitCode;
+    std::string expectedOut;  // exact stdout
+    bool stderrEmpty;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<CheckCase> CheckCases() {
+    return {
+        // check: one kind of finding per fixture.
+        {"Clean", "check clean.lng", 0, "", true},
+        {"Untranslated", "check untranslated.lng", 1,
+         "untranslated.lng: entry 'Open' is not fully translated: missing fr\n"
+         "untranslated.lng: entry 'Save' is not fully translated: missing de, fr\n",
+         true},
+        {"Duplicates", "check duplicates.lng", 1,
+         "duplicates.lng: source text 'Line one\\nLine two' appears 2 times\n", true},
+        {"SameHash", "check same_hash.lng", 1,
+         "same_hash.lng: source texts 'ab' and 'bR' have the same hash 1650\n", true},
+        {"UnknownLanguages", "check unknown_language.lng", 1,
+         "unknown_language.lng: language 'xx' is not in the host's catalogue; the reader "
+         "ignores 3 lines from line 9\n"
+         "unknown_language.lng: language 'DE' is not in the host's catalogue; the reader "
+         "ignores line 10\n"
+         "unknown_language.lng: language 'qq' is not in the host's catalogue; the reader "
+         "ignores line 24\n",
+         true},
+        // A byte-order mark and a last line without CR LF, read as the reader reads them.
+        {"MarkAndLastLine", "check bom_last_line.lng", 1,
+         "bom_last_line.lng: language 'zz' is not in the host's catalogue; the reader ignores "
+         "line 12\n",
+         true},
+        {"ReadFailure", "check unknown_primary.lng", 1,
+         "unknown_primary.lng: language 'xx' is not in the host's catalogue; the reader "
+         "ignores line 4\n"
+         "unknown_primary.lng: cannot read: No primary language could be found\n",
+         true},
+        {"WriterRefuses", "check unsavable.lng", 1,
+         "unsavable.lng: entry 'Open' is not fully translated: missing id\n"
+         "unsavable.lng: the writer refuses it: Cannot save project: language ID 'id' of "
+         "language 1 cannot be stored\n",
+         true},
+        {"SeveralFiles", "check clean.lng same_hash.lng clean.lng", 1,
+         "same_hash.lng: source texts 'ab' and 'bR' have the same hash 1650\n", true},
+        // check: usage and I/O errors outrank findings; the other files are still checked.
+        {"MissingFile", "check same_hash.lng missing.lng", 2,
+         "same_hash.lng: source texts 'ab' and 'bR' have the same hash 1650\n", false},
+        {"Directory", "check .", 2, "", false},
+        {"NoFile", "check", 2, "", false},
+        {"UnknownOption", "check --strict clean.lng", 2, "", false},
+        {"DashDashFile", "check -- clean.lng", 0, "", true},
+        // stats: one row per file and language, numbers right-aligned.
+        {"Stats", "stats untranslated.lng clean.lng", 0,
+         "FILE              PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE\n"
+         "untranslated.lng  Check    en (primary)        3           3  100.0%\n"
+         "untranslated.lng  Check    de                  3           2   66.7%\n"
+         "untranslated.lng  Check    fr                  3           1   33.3%\n"
+         "clean.lng         Check    en (primary)        2           2  100.0%\n"
+         "clean.lng         Check    de                  2           2  100.0%\n",
+         true},
+        {"StatsReadFailure", "stats unknown_primary.lng clean.lng", 1,
+         "FILE       PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE\n"
+         "clean.lng  Check    en (primary)        2           2  100.0%\n"
+         "clean.lng  Check    de                  2           2  100.0%\n",
+         false},
+        {"StatsMissingFile", "stats missing.lng", 2, "", false},
+        {"StatsNoFile", "stats", 2, "", false},
+    };
+}
+
+class CheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckTest, Runs) {
+    const CheckCase& c = GetParam();
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    const auto out = dir / (std::string("check_") + c.name + ".out");
+    const auto err = dir / (std::string("check_") + c.name + ".err");
+    const std::string command = "cd '" + kFixtures + "' && '" + PARVOX_TOOL + "' " + c.args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    EXPECT_EQ(Slurp(out), c.expectedOut);
+    EXPECT_EQ(Slurp(err).empty(), c.stderrEmpty) << Slurp(err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CheckTest, ::testing::ValuesIn(CheckCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#endif
+
+}  // namespace

@@ -1,0 +1,37 @@
+// What the commands that read project files share: their arguments, loading, the lines of
+// the raw text, and texts quoted for one-line reports.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parvox/Streams.h"
+#include "parvox/SysUtils.h"
+
+namespace parvox::tool {
+
+// FileArguments(): the FILE... arguments of `command` into `files` ("--" ends the options,
+// and there are no others); kExitOk, or kExitUsage after reporting on `err`.
+int FileArguments(std::string_view command, const std::vector<std::string>& args,
+                  std::vector<std::string>& files, std::ostream& err);
+
+// LoadProjectFile(): the file's bytes into `stream`; false after reporting on `err` when the
+// file cannot be opened or read.
+bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryStream& stream,
+                     std::ostream& err);
+
+// ForEachProjectLine(): calls `onLine` with each non-empty line of the UTF-16LE content as
+// the reader sees it (one leading byte-order mark skipped, content cut at its first U+0000,
+// a last line without CR LF included, a lone last byte ignored) and its line number, which
+// counts every CR LF from 1.
+void ForEachProjectLine(TCustomMemoryStream& stream,
+                        const std::function<void(StringView line, int lineNo)>& onLine);
+
+// QuoteText(): `text` in single quotes as UTF-8 on one line: CR, LF and tab as \r, \n and
+// \t, every other control character as \uXXXX.
+std::string QuoteText(StringView text);
+
+}  // namespace parvox::tool
