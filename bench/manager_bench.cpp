@@ -16,6 +16,7 @@
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "support/ProjectText.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 namespace parvox::testing {
@@ -44,11 +45,8 @@ public:
                     FromUtf8(GermanText(i)) + u"\r\n";
             po += "msgid \"" + SourceText(i) + "\"\nmsgstr \"" + GermanText(i) + "\"\n\n";
         }
-        std::string tmpl = (std::filesystem::temp_directory_path() / "parvox-bench-XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
-        std::ofstream(dir_ / "bench.lng", std::ios::binary) << Utf16Le(text);
         manager_ = std::make_unique<TLanguageManager>();
-        manager_->LoadFromFile(FromUtf8((dir_ / "bench.lng").string()));
+        manager_->LoadFromFile(FromUtf8(dir_.Write("bench.lng", Utf16Le(text)).string()));
         manager_->SetLanguage(u"de");
 
         // Samples spread over the whole catalogue, so lookups do not stay in one cache line.
@@ -61,9 +59,6 @@ public:
             misses8_.push_back(MissingText(i));
         }
         CompileForGettext(po, n);
-    }
-    ~Catalogue() {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
     const TLanguageManager& Manager() const { return *manager_; }
@@ -78,20 +73,20 @@ private:
     void CompileForGettext(const std::string& po, int n) {
         std::filesystem::create_directories(dir_ / "de" / "LC_MESSAGES");
         domain_ = "parvoxbench" + std::to_string(n);
-        std::ofstream(dir_ / "catalogue.po") << po;
+        dir_.Write("catalogue.po", po);
         std::string cmd = "msgfmt -o '" + (dir_ / "de" / "LC_MESSAGES" / (domain_ + ".mo")).string() +
                           "' '" + (dir_ / "catalogue.po").string() + "'";
         if (std::system(cmd.c_str()) != 0) std::abort();
         ::setenv("LANGUAGE", "de", 1);
         std::setlocale(LC_ALL, "C.UTF-8");
-        bindtextdomain(domain_.c_str(), dir_.c_str());
+        bindtextdomain(domain_.c_str(), dir_.Path().c_str());
         bind_textdomain_codeset(domain_.c_str(), "UTF-8");
     }
 
     std::unique_ptr<TLanguageManager> manager_;
     std::vector<String> hits16_, misses16_, spread16_;
     std::vector<std::string> hits8_, misses8_;
-    std::filesystem::path dir_;
+    TempDir dir_;
     std::string domain_;
 };
 

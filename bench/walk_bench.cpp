@@ -10,6 +10,7 @@
 #include "parvox/LanguageManager.h"
 #include "support/ProjectText.h"
 #include "support/TestComponents.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 namespace parvox::testing {
@@ -43,18 +44,12 @@ public:
             add(Lines(i));
             add(Inner(i));
         }
-        std::string tmpl = (std::filesystem::temp_directory_path() / "parvox-walk-XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
-        std::ofstream(dir_ / "walk.lng", std::ios::binary) << Utf16Le(text);
-        manager.LoadFromFile(FromUtf8((dir_ / "walk.lng").string()));
+        TempDir dir;
+        manager.LoadFromFile(FromUtf8(dir.Write("walk.lng", Utf16Le(text)).string()));
     }
-    ~Translations() { std::filesystem::remove_all(dir_); }
 
     TestHost host;
     TLanguageManager manager;
-
-private:
-    std::filesystem::path dir_;
 };
 
 Translations& Shared() {

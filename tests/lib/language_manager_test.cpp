@@ -11,6 +11,7 @@
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "support/ProjectText.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 namespace parvox::testing {
@@ -147,29 +148,15 @@ TEST_F(ManagerTest, SetLanguageIgnoresCaseAndKeepsUnknownIds) {
     EXPECT_EQ(manager->Get(u"Exit"), u"Exit");
 }
 
-class TempFiles {
-public:
-    TempFiles() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "parvox-mgr-XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempFiles() { std::filesystem::remove_all(dir_); }
-    String Write(const char* name, const std::string& bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-        return Path(name);
-    }
-    String Path(const char* name) const { return FromUtf8((dir_ / name).string()); }
-
-private:
-    std::filesystem::path dir_;
-};
+// Paths as the manager takes them.
+String PathOf(const std::filesystem::path& path) { return FromUtf8(path.string()); }
 
 TEST_F(ManagerTest, LoadFromFileReplacesProjectsAndKeepsMarks) {
     host.ui.Set(kGerman);
     auto manager = Start({kEnDe});
     ASSERT_EQ(manager->CurrentLanguage(), host.Lang(u"de"));
-    TempFiles files;
-    manager->LoadFromFile(files.Write("fr.lng", kFrEn));
+    TempDir files;
+    manager->LoadFromFile(PathOf(files.Write("fr.lng", kFrEn)));
     // German stays marked by the replaced project, so the interface language still wins.
     EXPECT_TRUE(host.Lang(u"de")->Available());
     EXPECT_TRUE(host.Lang(u"fr")->Available());
@@ -182,14 +169,17 @@ TEST_F(ManagerTest, LoadFromFileReplacesProjectsAndKeepsMarks) {
 TEST_F(ManagerTest, FailedLoadFromFileChangesNothing) {
     auto manager = Start({kEnDe});
     manager->SetLanguage(u"de");
-    TempFiles files;
-    std::filesystem::create_directory(ToUtf8(files.Path("dir")));
-    ASSERT_EQ(::mkfifo(ToUtf8(files.Path("fifo")).c_str(), 0600), 0);
+    TempDir files;
+    std::filesystem::create_directory(files / "dir");
+    ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
     const std::vector<String> failing = {
-        files.Path("missing.lng"),          files.Path("dir"),
-        files.Path("fifo"),                 u"/dev/zero",
-        files.Write("empty.lng", ""),       files.Write("bad.lng", kBad),
-        files.Write("odd.lng", kFr + "x"),  // reads fine: only proves it is not a failure
+        PathOf(files / "missing.lng"),
+        PathOf(files / "dir"),
+        PathOf(files / "fifo"),
+        u"/dev/zero",
+        PathOf(files.Write("empty.lng", "")),
+        PathOf(files.Write("bad.lng", kBad)),
+        PathOf(files.Write("odd.lng", kFr + "x")),  // reads fine: only proves it is no failure
     };
     for (size_t i = 0; i + 1 < failing.size(); ++i) {
         SCOPED_TRACE(ToUtf8(failing[i]));

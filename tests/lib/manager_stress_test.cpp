@@ -12,6 +12,7 @@
 
 #include "parvox/LanguageManager.h"
 #include "support/ProjectText.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 namespace parvox::testing {
@@ -32,10 +33,9 @@ TEST(ManagerStressTest, ReadersSeeOnlyValidAnswersWhileTheStateChanges) {
     host.resources.AddRawData(TResourceName(u"PARVOXLANGSTRESS"), kEmbedded);
     TLanguageManager manager;
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "parvox-stress-XXXXXX").string();
-    std::filesystem::path dir = ::mkdtemp(tmpl.data());
-    std::ofstream(dir / "good.lng", std::ios::binary) << kFile;
-    std::ofstream(dir / "bad.lng", std::ios::binary) << kBroken;
+    TempDir dir;
+    const String good = FromUtf8(dir.Write("good.lng", kFile).string());
+    const String bad = FromUtf8(dir.Write("bad.lng", kBroken).string());
 
     const std::set<String> exitAnswers = {u"Exit", u"Beenden", u"Quitter", u"Ende"};
     const std::set<String> openAnswers = {u"Open", u"Open...", u"\u00d6ffnen", u"Ouvrir", u"Auf"};
@@ -60,9 +60,8 @@ TEST(ManagerStressTest, ReadersSeeOnlyValidAnswersWhileTheStateChanges) {
     for (int i = 0; i < 3000; ++i) {
         manager.SetLanguage(ids[i % 4]);
         if (i % 10 == 0) {
-            const bool bad = i % 30 == 0;
             try {
-                manager.LoadFromFile(FromUtf8((dir / (bad ? "bad.lng" : "good.lng")).string()));
+                manager.LoadFromFile(i % 30 == 0 ? bad : good);
             } catch (const Exception&) {
                 ++failedLoads;
             }
@@ -71,7 +70,6 @@ TEST(ManagerStressTest, ReadersSeeOnlyValidAnswersWhileTheStateChanges) {
     }
     stop = true;
     for (std::thread& t : readers) t.join();
-    std::filesystem::remove_all(dir);
 
     EXPECT_EQ(invalid.load(), 0);
     EXPECT_EQ(failedLoads, 100);

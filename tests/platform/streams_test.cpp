@@ -8,24 +8,14 @@
 #include <thread>
 
 #include "parvox/Streams.h"
+#include "support/TempDir.h"
 
 namespace parvox {
 namespace {
 
+using testing::TempDir;
+
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "parvox-streams-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const char* name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 TEST(MemoryStreamTest, WritesGrowAndReadBack) {
     TMemoryStream s;
@@ -51,9 +41,7 @@ TEST(ReadOnlyStreamTest, ViewsWithoutCopyingAndRefusesWrites) {
 
 TEST(LoadFromFileTest, ReadsARegularFile) {
     TempDir dir;
-    {
-        std::ofstream(dir / "ok.bin", std::ios::binary) << "hello";
-    }
+    dir.Write("ok.bin", "hello");
     TMemoryStream s;
     s.LoadFromFile((dir / "ok.bin").string());
     EXPECT_EQ(s.Size(), 5);
@@ -62,7 +50,7 @@ TEST(LoadFromFileTest, ReadsARegularFile) {
 
 TEST(LoadFromFileTest, EmptyFileGivesEmptyStream) {
     TempDir dir;
-    std::ofstream(dir / "empty.bin").close();
+    dir.Write("empty.bin", "");
     TMemoryStream s;
     s.LoadFromFile((dir / "empty.bin").string());
     EXPECT_EQ(s.Size(), 0);
@@ -100,7 +88,7 @@ TEST(LoadFromFileTest, RefusesWhatIsNotARegularFileAndKeepsContent) {
 TEST(LoadFromFileTest, RefusesAFileLargerThanTheLimit) {
     TempDir dir;
     fs::path big = dir / "big.bin";
-    std::ofstream(big).close();
+    dir.Write("big.bin", "");
     // A sparse file: no disk space is used.
     fs::resize_file(big, static_cast<std::uintmax_t>(TMemoryStream::kMaxFileSize) + 1);
     TMemoryStream s;

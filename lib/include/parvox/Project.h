@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "parvox/Classes.h"
 #include "parvox/LanguageCatalogue.h"
 #include "parvox/Lists.h"
 #include "parvox/Streams.h"
@@ -17,9 +18,6 @@ namespace parvox {
 
 class TProject;
 class TEntry;
-
-// A method bound to an object, taking the sender.
-using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // TextHash(): the ELF (PJW) hash over the text's UTF-16 code units, each added whole;
 // always below 2^28, and 0 for the empty text.

@@ -1,6 +1,7 @@
 // TPersistent and TComponent: the component ownership tree.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ class TPersistent : public TObject {
     // know how to.
     virtual void Assign(const TPersistent& source);
 };
+
+// An event handler: a callable bound to its object, taking the sender.
+using TNotifyEvent = std::function<void(TObject* sender)>;
 
 enum class TOperation { opInsert, opRemove };
 

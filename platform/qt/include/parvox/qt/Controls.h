@@ -20,9 +20,6 @@
 
 namespace parvox {
 
-// An event handler; `sender` is the control that fired it.
-using TNotifyEvent = std::function<void(TObject* sender)>;
-
 // HandleException(): reports the exception in flight, raised by an event handler of
 // `sender`, through the application (TApplication::HandleException); nothing propagates into
 // Qt's event loop. Call only from inside a catch block.
