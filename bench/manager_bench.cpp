@@ -3,6 +3,7 @@
 #include <libintl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +23,14 @@
 namespace parvox::testing {
 namespace {
 
-std::string SourceText(int i) { return "Message number " + std::to_string(i) + " of the app"; }
-std::string GermanText(int i) { return "Nachricht Nummer " + std::to_string(i); }
-std::string MissingText(int i) { return "Missing text " + std::to_string(i) + " of the app"; }
+// Numbers of six digits, so that texts are equally long at every catalogue size.
+std::string Number(int i) {
+    std::string digits = std::to_string(i);
+    return std::string(6 - std::min<size_t>(6, digits.size()), '0') + digits;
+}
+std::string SourceText(int i) { return "Message number " + Number(i) + " of the app"; }
+std::string GermanText(int i) { return "Nachricht Nummer " + Number(i); }
+std::string MissingText(int i) { return "Missing text " + Number(i) + " of the app"; }
 
 // The texts an application looks up while it runs: a working set of this many texts, spread
 // over the whole catalogue, the same number at every catalogue size, so that the sizes
@@ -143,7 +149,7 @@ void BM_DgettextMiss(benchmark::State& state) {
 }
 
 void BM_TextHash27(benchmark::State& state) {
-    const String text = u"Message number 42 of the app";
+    const String text = u"Message number 000042 of the app";
     for (auto _ : state) benchmark::DoNotOptimize(TextHash(text));
 }
 
