@@ -28,9 +28,15 @@ std::string Number(int i) {
     std::string digits = std::to_string(i);
     return std::string(6 - std::min<size_t>(6, digits.size()), '0') + digits;
 }
-std::string SourceText(int i) { return "Message number " + Number(i) + " of the app"; }
-std::string GermanText(int i) { return "Nachricht Nummer " + Number(i); }
-std::string MissingText(int i) { return "Missing text " + Number(i) + " of the app"; }
+std::string SourceText(int i) {
+    return "Message number " + Number(i) + " of the app";
+}
+std::string GermanText(int i) {
+    return "Nachricht Nummer " + Number(i);
+}
+std::string MissingText(int i) {
+    return "Missing text " + Number(i) + " of the app";
+}
 
 // The texts an application looks up while it runs: a working set of this many texts, spread
 // over the whole catalogue, the same number at every catalogue size, so that the sizes
@@ -43,8 +49,9 @@ constexpr int kSamples = 4096;
 class Catalogue {
 public:
     explicit Catalogue(int n) {
-        String text = u"[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\n"
-                      u"[entries]\r\n";
+        String text =
+            u"[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\n"
+            u"[entries]\r\n";
         std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
         for (int i = 0; i < n; ++i) {
             text += u"text_id=" + FromUtf8(SourceText(i)) + u"\r\ntext_en=\r\ntext_de=" +
@@ -59,7 +66,8 @@ public:
         for (int k = 0; k < kSamples; ++k) {
             int i = static_cast<int>((static_cast<long>(k % kWorkingSet) * 7919) % n);
             hits16_.push_back(FromUtf8(SourceText(i)));
-            spread16_.push_back(FromUtf8(SourceText(static_cast<int>((static_cast<long>(k) * 7919) % n))));
+            spread16_.push_back(
+                FromUtf8(SourceText(static_cast<int>((static_cast<long>(k) * 7919) % n))));
             misses16_.push_back(FromUtf8(MissingText(i)));
             hits8_.push_back(SourceText(i));
             misses8_.push_back(MissingText(i));
@@ -80,8 +88,9 @@ private:
         std::filesystem::create_directories(dir_ / "de" / "LC_MESSAGES");
         domain_ = "parvoxbench" + std::to_string(n);
         dir_.Write("catalogue.po", po);
-        std::string cmd = "msgfmt -o '" + (dir_ / "de" / "LC_MESSAGES" / (domain_ + ".mo")).string() +
-                          "' '" + (dir_ / "catalogue.po").string() + "'";
+        std::string cmd = "msgfmt -o '" +
+                          (dir_ / "de" / "LC_MESSAGES" / (domain_ + ".mo")).string() + "' '" +
+                          (dir_ / "catalogue.po").string() + "'";
         if (std::system(cmd.c_str()) != 0) std::abort();
         ::setenv("LANGUAGE", "de", 1);
         std::setlocale(LC_ALL, "C.UTF-8");

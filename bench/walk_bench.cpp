@@ -9,8 +9,8 @@
 
 #include "parvox/LanguageManager.h"
 #include "support/ProjectText.h"
-#include "support/TestComponents.h"
 #include "support/TempDir.h"
+#include "support/TestComponents.h"
 #include "support/TestHost.h"
 
 namespace parvox::testing {
@@ -18,23 +18,35 @@ namespace {
 
 constexpr int kDistinctTexts = 500;
 
-String Caption(int i) { return u"Caption " + IntToStr(i % kDistinctTexts); }
-String Hint(int i) { return u"Hint " + IntToStr(i % kDistinctTexts); }
-String Lines(int i) { return u"Line one " + IntToStr(i % kDistinctTexts) + u"\r\nLine two\r\n"; }
-String Inner(int i) { return u"Inner " + IntToStr(i % kDistinctTexts); }
+String Caption(int i) {
+    return u"Caption " + IntToStr(i % kDistinctTexts);
+}
+String Hint(int i) {
+    return u"Hint " + IntToStr(i % kDistinctTexts);
+}
+String Lines(int i) {
+    return u"Line one " + IntToStr(i % kDistinctTexts) + u"\r\nLine two\r\n";
+}
+String Inner(int i) {
+    return u"Inner " + IntToStr(i % kDistinctTexts);
+}
 
 // A manager whose project translates every text of the trees into German.
 class Translations {
 public:
     Translations() {
-        String text = u"[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\n"
-                      u"[entries]\r\n";
+        String text =
+            u"[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\n"
+            u"[entries]\r\n";
         auto add = [&](const String& source) {
             String escaped;
             for (char16_t c : source) {
-                if (c == u'\r') escaped += u"\\r";
-                else if (c == u'\n') escaped += u"\\n";
-                else escaped += c;
+                if (c == u'\r')
+                    escaped += u"\\r";
+                else if (c == u'\n')
+                    escaped += u"\\n";
+                else
+                    escaped += c;
             }
             text += u"text_id=" + escaped + u"\r\ntext_en=\r\ntext_de=DE " + escaped + u"\r\n";
         };

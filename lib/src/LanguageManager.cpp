@@ -94,7 +94,8 @@ TLanguageManager::TLanguageManager() : FSync(std::make_unique<detail::ReaderSlot
         }
         Projects projects;
         for (const String& name : names) {
-            std::unique_ptr<TCustomMemoryStream> stream = resources.OpenRawData(TResourceName(name));
+            std::unique_ptr<TCustomMemoryStream> stream =
+                resources.OpenRawData(TResourceName(name));
             projects.push_back(ReadProject(*stream));
         }
         TLanguage* current = DetermineLanguage(projects, nullptr, ProvidedLanguages(projects));
@@ -140,7 +141,9 @@ void TLanguageManager::SetLanguage(const String& Language) {
     if (TLanguage* found = LanguageList->FindLanguage(Language)) SetCurrentLanguage(found);
 }
 
-TLanguage* TLanguageManager::CurrentLanguage() const { return FCurrentLanguage; }
+TLanguage* TLanguageManager::CurrentLanguage() const {
+    return FCurrentLanguage;
+}
 
 void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
     std::unique_lock lock(*FSync);

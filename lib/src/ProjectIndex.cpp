@@ -36,7 +36,8 @@ ProjectIndex::ProjectIndex(const TProject& project) {
         for (; slots_[at].record != 0; at = (at + 1) & mask_) {
             if (slots_[at].hash != hash) continue;
             const std::size_t r = slots_[at].record - 1;
-            if (Get(r) == name.size() && std::equal(name.begin(), name.end(), arena_.data() + r + 2)) {
+            if (Get(r) == name.size() &&
+                std::equal(name.begin(), name.end(), arena_.data() + r + 2)) {
                 known = true;
                 break;
             }

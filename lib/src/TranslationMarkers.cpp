@@ -1,6 +1,5 @@
 #include "parvox/TranslationMarkers.h"
 
-
 namespace parvox {
 
 PARVOX_CLASS_INFO(TTextMarker, TObject)

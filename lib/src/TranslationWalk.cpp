@@ -1,9 +1,9 @@
 // The component translation walk and the marker step of each text.
+#include "PointerSet.h"
 #include "parvox/Collections.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/Strings.h"
 #include "parvox/TranslationMarkers.h"
-#include "PointerSet.h"
 
 namespace parvox {
 

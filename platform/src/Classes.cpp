@@ -20,7 +20,7 @@ void TPersistent::Assign(const TPersistent& source) {
 
 PARVOX_CLASS_INFO(TComponent, TPersistent,
                   .String("Name", &TComponent::Name, &TComponent::SetName)
-                  .Integer("Tag", &TComponent::Tag, &TComponent::SetTag))
+                      .Integer("Tag", &TComponent::Tag, &TComponent::SetTag))
 
 TComponent::TComponent(TComponent* owner) {
     if (owner != nullptr) owner->InsertComponent(this);

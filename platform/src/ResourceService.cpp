@@ -80,7 +80,7 @@ const ResourceEntry* FindEntry(Visit&& visit) {
 }
 
 class LinkedResourceService final : public IResourceService {
-  public:
+public:
     std::vector<TResourceName> RawDataNames() const override {
         std::vector<TResourceName> names;
         FindEntry([&](const ResourceEntry& e) {

@@ -42,7 +42,9 @@ std::int64_t TCustomMemoryStream::Read(void* buffer, std::int64_t count) {
     return n;
 }
 
-std::int64_t TCustomMemoryStream::Write(const void*, std::int64_t) { return 0; }
+std::int64_t TCustomMemoryStream::Write(const void*, std::int64_t) {
+    return 0;
+}
 
 std::int64_t TCustomMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     std::int64_t base = origin == TSeekOrigin::soBeginning ? 0

@@ -67,7 +67,8 @@ String TStrings::DelimitedText() const {
         // Quote what the splitter would otherwise cut or drop; an empty line too.
         bool quote = line.empty();
         for (char16_t c : line) {
-            if (c == delimiter_ || c == quoteChar_ || (!strictDelimiter_ && c <= u' ')) quote = true;
+            if (c == delimiter_ || c == quoteChar_ || (!strictDelimiter_ && c <= u' '))
+                quote = true;
         }
         if (!quote) {
             out += line;
@@ -85,7 +86,9 @@ String TStrings::DelimitedText() const {
 
 namespace {
 
-bool IsSkippable(char16_t c) { return c >= 0x0001 && c <= 0x0020; }
+bool IsSkippable(char16_t c) {
+    return c >= 0x0001 && c <= 0x0020;
+}
 
 }  // namespace
 

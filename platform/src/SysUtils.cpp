@@ -83,8 +83,8 @@ std::wstring ToWide(StringView text) {
     if (text.empty()) return {};
     UErrorCode status = U_ZERO_ERROR;
     int32_t needed = 0;
-    u_strToUTF32WithSub(nullptr, 0, &needed, text.data(), static_cast<int32_t>(text.size()),
-                        0xFFFD, nullptr, &status);
+    u_strToUTF32WithSub(nullptr, 0, &needed, text.data(), static_cast<int32_t>(text.size()), 0xFFFD,
+                        nullptr, &status);
     std::wstring out(static_cast<size_t>(needed), L'\0');
     status = U_ZERO_ERROR;
     u_strToUTF32WithSub(reinterpret_cast<UChar32*>(out.data()), needed + 1, nullptr, text.data(),
@@ -133,7 +133,8 @@ std::int32_t StrToInt(StringView text) {
     if (i < text.size() && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
         hex = true;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < text.size() && text[i] == u'0' &&
+               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         hex = true;
         i += 2;
     }

@@ -37,7 +37,9 @@ void TClassInfo::Finish() {
         for (const TPropInfo* p : parent_->sorted_) all.push_back(p);
     }
     std::stable_sort(all.begin(), all.end(), NameLess);
-    auto same = [](const TPropInfo* a, const TPropInfo* b) { return SameTextAscii(a->Name, b->Name); };
+    auto same = [](const TPropInfo* a, const TPropInfo* b) {
+        return SameTextAscii(a->Name, b->Name);
+    };
     all.erase(std::unique(all.begin(), all.end(), same), all.end());
     sorted_ = std::move(all);
 }

@@ -94,7 +94,7 @@ std::optional<std::uint16_t> LanguageIdFromLocale(std::string_view locale) {
 namespace {
 
 class EnvironmentUiLanguageService final : public IUiLanguageService {
-  public:
+public:
     std::optional<std::uint16_t> UserUiLanguage() const override {
         // secure_getenv: a set-user-ID program does not take its interface language from
         // the user who started it.

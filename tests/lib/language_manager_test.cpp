@@ -18,16 +18,16 @@ namespace parvox::testing {
 namespace {
 
 // Projects by the languages they provide and what "Exit" becomes.
-const std::string kEnDe = ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=en",
-                                       "id=de", "[entries]", "text_id=Exit", "text_en=",
-                                       "text_de=Beenden"});
+const std::string kEnDe =
+    ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=en", "id=de", "[entries]",
+                 "text_id=Exit", "text_en=", "text_de=Beenden"});
 const std::string kDe = ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de",
                                      "[entries]", "text_id=Exit", "text_de=Verlassen"});
 const std::string kDeEmpty = ProjectText({"[settings]", "primarylanguage=de", "[languages]",
                                           "id=de", "[entries]", "text_id=Exit", "text_de="});
-const std::string kFrEn = ProjectText({"[settings]", "primarylanguage=fr", "[languages]", "id=fr",
-                                       "id=en", "[entries]", "text_id=Exit", "text_fr=Quitter",
-                                       "text_en="});
+const std::string kFrEn =
+    ProjectText({"[settings]", "primarylanguage=fr", "[languages]", "id=fr", "id=en", "[entries]",
+                 "text_id=Exit", "text_fr=Quitter", "text_en="});
 const std::string kFr = ProjectText({"[settings]", "primarylanguage=fr", "[languages]", "id=fr",
                                      "[entries]", "text_id=Exit", "text_fr=Quitter"});
 const std::string kBad = ProjectText({"[settings]", "name=no primary language"});
@@ -51,15 +51,26 @@ std::vector<StartCase> StartCases() {
         {"NoResources", {}, std::nullopt, nullptr, u"Exit"},
         {"OnlyOtherNames",
          {{u"OTHER", kEnDe}, {std::nullopt, kEnDe}, {u"PARVOXLAN", kEnDe}, {u"parvoxlangX", kEnDe}},
-         std::nullopt, nullptr, u"Exit"},
+         std::nullopt,
+         nullptr,
+         u"Exit"},
         {"ExactPrefixIsAProject", {{u"PARVOXLANG", kEnDe}}, kGerman, u"de", u"Beenden"},
         {"BadSecondProjectDropsTheFirst",
-         {{u"PARVOXLANGA", kEnDe}, {u"PARVOXLANGB", kBad}}, kGerman, nullptr, u"Exit"},
+         {{u"PARVOXLANGA", kEnDe}, {u"PARVOXLANGB", kBad}},
+         kGerman,
+         nullptr,
+         u"Exit"},
         // Later projects win, also with an empty translation.
-        {"LaterProjectWins", {{u"PARVOXLANGA", kEnDe}, {u"PARVOXLANGB", kDe}}, kGerman, u"de",
+        {"LaterProjectWins",
+         {{u"PARVOXLANGA", kEnDe}, {u"PARVOXLANGB", kDe}},
+         kGerman,
+         u"de",
          u"Verlassen"},
-        {"LaterEmptyGivesSource", {{u"PARVOXLANGA", kEnDe}, {u"PARVOXLANGB", kDeEmpty}}, kGerman,
-         u"de", u"Exit"},
+        {"LaterEmptyGivesSource",
+         {{u"PARVOXLANGA", kEnDe}, {u"PARVOXLANGB", kDeEmpty}},
+         kGerman,
+         u"de",
+         u"Exit"},
         // Choosing the language: interface language, then English, then the first language.
         {"GermanHostWithGerman", {{u"PARVOXLANGA", kEnDe}}, kGerman, u"de", u"Beenden"},
         {"GermanHostWithoutGerman", {{u"PARVOXLANGA", kFrEn}}, kGerman, u"en", u"Exit"},
@@ -116,10 +127,10 @@ protected:
 
 TEST_F(ManagerTest, GetMatchesTheSourceTextNotJustItsHash) {
     ASSERT_EQ(TextHash(u"aq"), TextHash(u"ba"));  // different texts, one hash
-    auto manager = Start({ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de",
-                                       "[entries]", "text_id=aq", "text_de=Eins", "text_id=ba",
-                                       "text_de=Zwei", "text_id=Exit", "text_de=",
-                                       "text_id=Exit", "text_de=Beenden"})});
+    auto manager =
+        Start({ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de", "[entries]",
+                            "text_id=aq", "text_de=Eins", "text_id=ba", "text_de=Zwei",
+                            "text_id=Exit", "text_de=", "text_id=Exit", "text_de=Beenden"})});
     EXPECT_EQ(manager->Get(u"aq"), u"Eins");
     EXPECT_EQ(manager->Get(u"ba"), u"Zwei");
     EXPECT_EQ(manager->Get(u"ca"), u"ca");  // another text with a hash of its own
@@ -131,8 +142,8 @@ TEST_F(ManagerTest, EmptyTextIsLookedUpLikeAnyOther) {
     auto manager = Start({kEnDe});
     manager->SetLanguage(u"de");
     EXPECT_EQ(manager->Get(u""), u"");
-    auto withEmpty = Start({ProjectText({"[settings]", "primarylanguage=de", "[languages]",
-                                         "id=de", "[entries]", "text_id=", "text_de=Leer"})});
+    auto withEmpty = Start({ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de",
+                                         "[entries]", "text_id=", "text_de=Leer"})});
     withEmpty->SetLanguage(u"de");
     EXPECT_EQ(withEmpty->Get(u""), u"Leer");
 }
@@ -149,7 +160,9 @@ TEST_F(ManagerTest, SetLanguageIgnoresCaseAndKeepsUnknownIds) {
 }
 
 // Paths as the manager takes them.
-String PathOf(const std::filesystem::path& path) { return FromUtf8(path.string()); }
+String PathOf(const std::filesystem::path& path) {
+    return FromUtf8(path.string());
+}
 
 TEST_F(ManagerTest, LoadFromFileReplacesProjectsAndKeepsMarks) {
     host.ui.Set(kGerman);

@@ -18,14 +18,14 @@
 namespace parvox::testing {
 namespace {
 
-const std::string kEmbedded = ProjectText({"[settings]", "primarylanguage=en", "[languages]",
-                                           "id=en", "id=de", "[entries]", "text_id=Exit",
-                                           "text_en=", "text_de=Beenden", "text_id=Open",
-                                           "text_en=Open...", "text_de=Öffnen"});
-const std::string kFile = ProjectText({"[settings]", "primarylanguage=fr", "[languages]", "id=fr",
-                                       "id=de", "[entries]", "text_id=Exit", "text_fr=Quitter",
-                                       "text_de=Ende", "text_id=Open", "text_fr=Ouvrir",
-                                       "text_de=Auf"});
+const std::string kEmbedded =
+    ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=en", "id=de", "[entries]",
+                 "text_id=Exit", "text_en=", "text_de=Beenden", "text_id=Open", "text_en=Open...",
+                 "text_de=Öffnen"});
+const std::string kFile =
+    ProjectText({"[settings]", "primarylanguage=fr", "[languages]", "id=fr", "id=de", "[entries]",
+                 "text_id=Exit", "text_fr=Quitter", "text_de=Ende", "text_id=Open",
+                 "text_fr=Ouvrir", "text_de=Auf"});
 const std::string kBroken = ProjectText({"[settings]", "name=broken"});
 
 TEST(ManagerStressTest, ReadersSeeOnlyValidAnswersWhileTheStateChanges) {

@@ -14,14 +14,30 @@ namespace parvox::testing {
 namespace {
 
 const std::string kProject = ProjectText({
-    "[settings]", "primarylanguage=en", "[languages]", "id=en", "id=de", "[entries]",
-    "text_id=Exit", "text_en=", "text_de=Beenden",
-    "text_id=Make your choice:", "text_en=Select your favorite Zaveriza:",
+    "[settings]",
+    "primarylanguage=en",
+    "[languages]",
+    "id=en",
+    "id=de",
+    "[entries]",
+    "text_id=Exit",
+    "text_en=",
+    "text_de=Beenden",
+    "text_id=Make your choice:",
+    "text_en=Select your favorite Zaveriza:",
     "text_de=Wähle deinen lieblings Zaveriza:",
-    "text_id=a\\r\\nb\\r\\n", "text_en=", "text_de=A\\r\\nB\\r\\n",
-    "text_id=Tip", "text_en=", "text_de=Tipp",
-    "text_id=Item", "text_en=", "text_de=Eintrag",
-    "text_id=Inner", "text_en=", "text_de=Innen",
+    "text_id=a\\r\\nb\\r\\n",
+    "text_en=",
+    "text_de=A\\r\\nB\\r\\n",
+    "text_id=Tip",
+    "text_en=",
+    "text_de=Tipp",
+    "text_id=Item",
+    "text_en=",
+    "text_de=Eintrag",
+    "text_id=Inner",
+    "text_en=",
+    "text_de=Innen",
 });
 
 // Markers of `obj` among `owner`'s components (expected: none or one).
@@ -191,7 +207,7 @@ TEST_F(WalkTest, ReferencedComponentWalkedAtItsPlaceThenSkipped) {
     elsewhere.caption = u"Exit";
     auto* owned = new TTestControl(&form);
     owned->caption = u"Exit";
-    form.ref = owned;        // reached through the property first
+    form.ref = owned;         // reached through the property first
     owned->ref = &elsewhere;  // a component owned elsewhere is its own marker owner
     To(u"de");
     EXPECT_EQ(owned->caption, u"Beenden");
@@ -278,7 +294,8 @@ TEST_F(WalkTest, IgnoredClassesAndDescendantsAreNeitherTranslatedNorWalked) {
 
 TEST_F(WalkTest, NilRootStillRunsBothStepsInOrder) {
     std::vector<std::string> calls;
-    manager->Translate(nullptr, [&] { calls.push_back("pre"); }, [&] { calls.push_back("post"); });
+    manager->Translate(
+        nullptr, [&] { calls.push_back("pre"); }, [&] { calls.push_back("post"); });
     EXPECT_EQ(calls, (std::vector<std::string>{"pre", "post"}));
 }
 

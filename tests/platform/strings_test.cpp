@@ -25,20 +25,19 @@ TEST_P(TextSplitTest, SplitsAtEveryKindOfLineBreak) {
     EXPECT_EQ(Lines(list), GetParam().parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextSplitTest,
-    testing::ValuesIn(std::vector<SplitCase>{
-        {"Empty", u"", {}},
-        {"NoBreak", u"a", {u"a"}},
-        {"CrLfEachLine", u"a\r\nb\r\n", {u"a", u"b"}},
-        {"LastLineWithoutBreak", u"a\r\nb", {u"a", u"b"}},
-        {"LoneLf", u"a\nb", {u"a", u"b"}},
-        {"LoneCr", u"a\rb", {u"a", u"b"}},
-        {"LfCrIsTwoBreaks", u"a\n\rb", {u"a", u"", u"b"}},
-        {"OnlyBreak", u"\r\n", {u""}},
-        {"BlanksKept", u" a \r\n", {u" a "}},
-    }),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextSplitTest,
+                         testing::ValuesIn(std::vector<SplitCase>{
+                             {"Empty", u"", {}},
+                             {"NoBreak", u"a", {u"a"}},
+                             {"CrLfEachLine", u"a\r\nb\r\n", {u"a", u"b"}},
+                             {"LastLineWithoutBreak", u"a\r\nb", {u"a", u"b"}},
+                             {"LoneLf", u"a\nb", {u"a", u"b"}},
+                             {"LoneCr", u"a\rb", {u"a", u"b"}},
+                             {"LfCrIsTwoBreaks", u"a\n\rb", {u"a", u"", u"b"}},
+                             {"OnlyBreak", u"\r\n", {u""}},
+                             {"BlanksKept", u" a \r\n", {u" a "}},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextTest, ReadingEndsEveryLineWithCrLf) {
     TStringList list;
@@ -70,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks separate parts as the delimiter does.
         {"BlankSplits", u"My Unit.src:7", {u"My", u"Unit.src", u"7"}},
         {"BlanksAroundDelimiter", u"a : b", {u"a", u"b"}},
-        {"ControlCharSplits", u"a\x01" u"b", {u"a", u"b"}},
+        {"ControlCharSplits",
+         u"a\x01"
+         u"b",
+         {u"a", u"b"}},
         // Quoted parts.
         {"Quoted", u"\"My Unit.src\":7", {u"My Unit.src", u"7"}},
         {"DoubledQuote", u"\"a\"\"b\":1", {u"a\"b", u"1"}},

@@ -37,13 +37,13 @@ class TRoundShape : public TShape {
 
 PARVOX_CLASS_INFO(TShape, TComponent,
                   .String("Caption", &TShape::Caption, &TShape::SetCaption)
-                  .String("Hint", &TShape::Hint, &TShape::SetHint)
-                  .AnsiString("Code", &TShape::Code, &TShape::SetCode, true)
-                  .WideString("Wide", &TShape::Wide, &TShape::SetWide)
-                  .Object("Lines", &TShape::Lines)
-                  .Integer("Size", &TShape::Size)
-                  .String("Cap", &TShape::Caption)
-                  .String("captionx", &TShape::Caption))
+                      .String("Hint", &TShape::Hint, &TShape::SetHint)
+                      .AnsiString("Code", &TShape::Code, &TShape::SetCode, true)
+                      .WideString("Wide", &TShape::Wide, &TShape::SetWide)
+                      .Object("Lines", &TShape::Lines)
+                      .Integer("Size", &TShape::Size)
+                      .String("Cap", &TShape::Caption)
+                      .String("captionx", &TShape::Caption))
 
 // Redeclares Caption read-only; the property list must hold it once, as declared here.
 PARVOX_CLASS_INFO(TRoundShape, TShape, .String("caption", &TRoundShape::ReadOnlyCaption))
@@ -67,9 +67,9 @@ TEST(ClassInfoTest, NamesAndInheritance) {
 
 TEST(ClassInfoTest, PropertiesSortedCaseInsensitivelyPrefixFirst) {
     using P = std::pair<String, bool>;
-    std::vector<P> expected = {P{u"Cap", false},  P{u"Caption", true}, P{u"captionx", false},
-                               P{u"Code", true},  P{u"Hint", true},    P{u"Lines", false},
-                               P{u"Name", true},  P{u"Size", false},   P{u"Tag", true},
+    std::vector<P> expected = {P{u"Cap", false}, P{u"Caption", true}, P{u"captionx", false},
+                               P{u"Code", true}, P{u"Hint", true},    P{u"Lines", false},
+                               P{u"Name", true}, P{u"Size", false},   P{u"Tag", true},
                                P{u"Wide", true}};
     EXPECT_EQ(NamesAndWrite(&TShape::ClassInfo()), expected);
 }

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Sets (or, for nullptr, unsets) an environment variable and restores it afterwards.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -139,7 +139,7 @@ class ScopedEnv {
         }
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

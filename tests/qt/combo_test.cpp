@@ -16,7 +16,7 @@ namespace {
 // A picker as the demo builds it: a list-only extended combo box on a form, with a change
 // handler that counts its calls.
 class PickerTest : public ::testing::Test {
-  protected:
+protected:
     PickerTest() {
         picker->SetParent(&form);
         picker->SetStyle(csExDropDownList);

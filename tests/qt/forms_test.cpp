@@ -44,7 +44,7 @@ class TDialog : public TForm {
 PARVOX_CLASS_INFO(TDialog, TForm)
 
 class ApplicationTest : public ::testing::Test {
-  protected:
+protected:
     ApplicationTest() { TDialog::log = &log; }
     ~ApplicationTest() override { TDialog::log = nullptr; }
     std::vector<std::string> log;

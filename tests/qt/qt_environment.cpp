@@ -8,11 +8,11 @@
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
     void TearDown() override { app_.reset(); }
 
-  private:
+private:
     int argc_ = 1;
     char name_[18] = "qt_controls_tests";
     char* argv_[2] = {name_, nullptr};

@@ -90,8 +90,8 @@ private:
     // with FSync held exclusively.
     void SelectColumns();
 
-    Projects FProjects;                        // guarded by FSync
-    TLanguage* FCurrentLanguage = nullptr;                            // guarded by FSync
+    Projects FProjects;                     // guarded by FSync
+    TLanguage* FCurrentLanguage = nullptr;  // guarded by FSync
     TClassList FIgnoreClassList;
     std::size_t FLastWalkSize = 0;  // objects the last walk visited: the next one's guess
     // Readers (Get) lock one slot of their own, writers lock every slot, so that readers on

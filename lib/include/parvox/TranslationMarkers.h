@@ -77,8 +77,8 @@ private:
     static constexpr std::size_t kLinear = 16;
 
     std::vector<Record> FRecords;
-    std::vector<String> FTexts;                               // distinct texts
-    std::unordered_map<String, std::uint32_t> FTextIds;       // only past kLinear texts
+    std::vector<String> FTexts;                          // distinct texts
+    std::unordered_map<String, std::uint32_t> FTextIds;  // only past kLinear texts
     // (Prop, TranslatedText) -> the OriginalText of its first record.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> FFirst;
     std::unordered_map<std::uint64_t, std::uint32_t> FFirstIndex;  // only past kLinear pairs

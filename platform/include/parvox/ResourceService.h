@@ -17,13 +17,13 @@ namespace parvox {
 
 // A named resource does not exist; raised when opening raw data that is not there.
 class EResNotFound : public EStreamError {
-  public:
+public:
     using EStreamError::EStreamError;
 };
 
 // The name of a resource: a text or an integer identifier from 1 to 65535.
 class TResourceName {
-  public:
+public:
     explicit TResourceName(String text) : value_(std::move(text)) {}
     explicit TResourceName(std::uint16_t id) : value_(id) {}
 
@@ -38,14 +38,14 @@ class TResourceName {
 
     friend bool operator==(const TResourceName&, const TResourceName&) = default;
 
-  private:
+private:
     std::variant<String, std::uint16_t> value_;
 };
 
 // The resources of the running application. The host's service is immutable and may be used
 // from any thread and from static initialisers.
 class IResourceService {
-  public:
+public:
     virtual ~IResourceService() = default;
 
     // RawDataNames(): the names of all raw-data resources, in the order they were declared.
@@ -69,13 +69,13 @@ IResourceService& HostResources();
 // one. Guards nest; install and remove them on one thread while no other thread is using
 // the service.
 class ScopedResourceService {
-  public:
+public:
     explicit ScopedResourceService(IResourceService& service);
     ~ScopedResourceService();
     ScopedResourceService(const ScopedResourceService&) = delete;
     ScopedResourceService& operator=(const ScopedResourceService&) = delete;
 
-  private:
+private:
     IResourceService* previous_;
 };
 

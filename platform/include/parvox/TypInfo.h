@@ -120,18 +120,20 @@ public:
 
 // Declares the class-information members of a class derived from TObject. Leaves the
 // access at public.
-#define PARVOX_DECLARE_CLASS()                               \
-public:                                                      \
-    static const ::parvox::TClassInfo& ClassInfo();          \
-    ::parvox::TClass ClassType() const override { return &ClassInfo(); }
+#define PARVOX_DECLARE_CLASS()                      \
+public:                                             \
+    static const ::parvox::TClassInfo& ClassInfo(); \
+    ::parvox::TClass ClassType() const override {   \
+        return &ClassInfo();                        \
+    }
 
 // Defines the table of class Self below Parent; the third argument chains the
 // builder's property declarations (it may be empty).
-#define PARVOX_CLASS_INFO(Self, Parent, ...)                                              \
-    const ::parvox::TClassInfo& Self::ClassInfo() {                                       \
-        static const ::parvox::TClassInfo info =                                          \
-            ::parvox::TClassInfo::Of<Self>(#Self, &Parent::ClassInfo()) __VA_ARGS__;      \
-        return info;                                                                      \
+#define PARVOX_CLASS_INFO(Self, Parent, ...)                                         \
+    const ::parvox::TClassInfo& Self::ClassInfo() {                                  \
+        static const ::parvox::TClassInfo info =                                     \
+            ::parvox::TClassInfo::Of<Self>(#Self, &Parent::ClassInfo()) __VA_ARGS__; \
+        return info;                                                                 \
     }
 
 // Property access by name, as the translation walk uses it. Each raises Exception when
@@ -207,8 +209,7 @@ public:
         };
         if constexpr (!std::is_null_pointer_v<Set>) {
             p.WriteObject = [set](TObject& o, TObject* v) {
-                using Arg = std::remove_pointer_t<
-                    std::remove_cvref_t<decltype(ArgOf(set))>>;
+                using Arg = std::remove_pointer_t<std::remove_cvref_t<decltype(ArgOf(set))>>;
                 std::invoke(set, Self(o), dynamic_cast<Arg*>(v));
             };
         }

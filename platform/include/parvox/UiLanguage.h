@@ -12,7 +12,7 @@ namespace parvox {
 
 // The user's interface language as the host tells it.
 class IUiLanguageService {
-  public:
+public:
     virtual ~IUiLanguageService() = default;
 
     // UserUiLanguage(): the user's interface language as a 16-bit language identifier (0x0407
@@ -28,13 +28,13 @@ IUiLanguageService& HostUiLanguage();
 // one. Guards nest; install and remove them on one thread while no other thread is using
 // the service.
 class ScopedUiLanguageService {
-  public:
+public:
     explicit ScopedUiLanguageService(IUiLanguageService& service);
     ~ScopedUiLanguageService();
     ScopedUiLanguageService(const ScopedUiLanguageService&) = delete;
     ScopedUiLanguageService& operator=(const ScopedUiLanguageService&) = delete;
 
-  private:
+private:
     IUiLanguageService* previous_;
 };
 

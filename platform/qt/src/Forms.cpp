@@ -40,10 +40,10 @@ void ShowMessageBox(const String& title, const Exception& e) {
 
 // The form's top-level widget; tells the form when the window closes.
 class FormWidget final : public QWidget {
-  public:
+public:
     std::function<void()> onClose;
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override {
         QWidget::closeEvent(event);
         if (event->isAccepted() && onClose) onClose();

@@ -209,7 +209,7 @@ class TComboBoxStrings final : public TStrings {
         if (QComboBox* box = Box()) box->clear();
     }
 
-  protected:
+protected:
     String Get(int index) const override {
         CheckIndex(index, Count());
         return FromQ(Box()->itemText(index));
@@ -219,7 +219,7 @@ class TComboBoxStrings final : public TStrings {
         Box()->setItemText(index, ToQ(text));
     }
 
-  private:
+private:
     QComboBox* Box() const { return box_.ComboBox(); }
     TComboBox& box_;
 };
@@ -266,7 +266,7 @@ class TMemoStrings final : public TStrings {
     }
     void SetText(const String& text) override { memo_.SetText(text); }
 
-  protected:
+protected:
     String Get(int index) const override {
         QStringList lines = Read();
         CheckIndex(index, static_cast<int>(lines.size()));
@@ -279,7 +279,7 @@ class TMemoStrings final : public TStrings {
         Write(lines);
     }
 
-  private:
+private:
     // The document's lines; an empty last line does not count.
     QStringList Read() const {
         const QPlainTextEdit* edit = memo_.TextEdit();

@@ -14,7 +14,7 @@ namespace parvox::testing {
 // name in the order added, icons ignoring ASCII case, strings exactly. Fill it before use;
 // reading it from several threads at once is safe, changing it meanwhile is not.
 class FakeResourceService : public IResourceService {
-  public:
+public:
     // AddRawData(): appends a raw-data resource holding a copy of `bytes`.
     FakeResourceService& AddRawData(TResourceName name, std::span<const std::byte> bytes) {
         rawData_.push_back({std::move(name), {bytes.begin(), bytes.end()}, false});
@@ -73,7 +73,7 @@ class FakeResourceService : public IResourceService {
         return std::nullopt;
     }
 
-  private:
+private:
     // Each resource's bytes live in their own vector, which moves without reallocating when
     // the outer list grows, so spans and streams handed out stay valid.
     struct RawData {

@@ -9,7 +9,7 @@ namespace parvox::testing {
 
 // Answers UserUiLanguage() with a fixed value that the test chooses.
 class FakeUiLanguageService : public IUiLanguageService {
-  public:
+public:
     explicit FakeUiLanguageService(std::optional<std::uint16_t> language = std::nullopt)
         : language_(language) {}
 
@@ -18,7 +18,7 @@ class FakeUiLanguageService : public IUiLanguageService {
 
     std::optional<std::uint16_t> UserUiLanguage() const override { return language_; }
 
-  private:
+private:
     std::optional<std::uint16_t> language_;
 };
 

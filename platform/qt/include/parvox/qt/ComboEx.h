@@ -26,7 +26,7 @@ class TComboExItem : public TCollectionItem {
     TObject* Data() const { return data_; }
     void SetData(TObject* data) { data_ = data; }
 
-  private:
+private:
     String caption_;
     int imageIndex_ = -1;
     TObject* data_ = nullptr;
@@ -44,11 +44,11 @@ class TComboExItems : public TCollection {
         return static_cast<TComboExItem*>(TCollection::Items(index));
     }
 
-  protected:
+protected:
     void Notify(TCollectionItem& item, TNotification action) override;
     void Update(TCollectionItem* item) override;
 
-  private:
+private:
     TComboBoxEx& box_;
 };
 
@@ -71,10 +71,10 @@ class TComboBoxEx : public TCustomComboBox {
     // Clear(): removes every item, empties the text and selects nothing.
     void Clear();
 
-  protected:
+protected:
     void Notification(TComponent* component, TOperation operation) override;
 
-  private:
+private:
     friend class TComboExItems;
     QIcon ImageOf(const TComboExItem& item) const;
     void ShowItem(const TComboExItem& item);

@@ -68,7 +68,7 @@ class TControl : public TComponent {
     // SetFont(): copies `font` into the control's font.
     void SetFont(TFont* font);
 
-  protected:
+protected:
     // Takes over `widget`, which has no parent yet.
     TControl(TComponent* owner, QWidget* widget);
 
@@ -80,7 +80,7 @@ class TControl : public TComponent {
     virtual void FontChanged() {}
     QRect Bounds() const;
 
-  private:
+private:
     friend class TWinControl;
     void ApplyFont();
     // Unplace(): leaves the parent's lists; the widget stays where it is.
@@ -115,10 +115,10 @@ class TWinControl : public TControl {
     void SetFocus();
     bool Focused() const;
 
-  protected:
+protected:
     TWinControl(TComponent* owner, QWidget* widget);
 
-  private:
+private:
     friend class TControl;
     void UpdateTabChain();
 

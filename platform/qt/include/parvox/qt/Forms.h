@@ -70,10 +70,10 @@ class TForm : public TWinControl {
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
 
-  protected:
+protected:
     void Notification(TComponent* component, TOperation operation) override;
 
-  private:
+private:
     void ApplyWindowFlags();
     void Closed();
 
@@ -128,10 +128,10 @@ class TApplication : public TComponent {
     // OnException: replaces the message box (tests install one here).
     std::function<void(TObject* sender, const Exception& e)> OnException;
 
-  protected:
+protected:
     void Notification(TComponent* component, TOperation operation) override;
 
-  private:
+private:
     std::unique_ptr<QApplication> ownApp_;
     TApplication* previous_ = nullptr;
     String title_;

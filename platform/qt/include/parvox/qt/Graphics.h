@@ -65,7 +65,7 @@ class TFont : public TPersistent {
     // Called after every change made through the setters or Assign.
     std::function<void()> OnChange;
 
-  private:
+private:
     void Changed();
 
     QFont font_;
@@ -103,7 +103,7 @@ class TIcon : public TPersistent {
     // Called after the image changed.
     std::function<void()> OnChange;
 
-  private:
+private:
     QImage image_;
 };
 

@@ -36,7 +36,7 @@ class TCustomImageList : public TComponent {
     QIcon QIconAt(int index) const;
     void Clear() { images_.clear(); }
 
-  private:
+private:
     int width_ = 16;
     int height_ = 16;
     std::vector<QImage> images_;

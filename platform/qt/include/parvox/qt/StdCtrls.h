@@ -24,7 +24,7 @@ class TGroupBox : public TWinControl {
     String Caption() const;
     void SetCaption(const String& caption);
 
-  private:
+private:
     QGroupBox* Box() const;
 };
 
@@ -39,10 +39,10 @@ class TLabel : public TControl {
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
 
-  protected:
+protected:
     void FontChanged() override { AdjustSize(); }
 
-  private:
+private:
     QLabel* Label() const;
     void AdjustSize();
     bool autoSize_ = true;
@@ -60,7 +60,7 @@ class TEdit : public TWinControl {
     String TextHint() const;
     void SetTextHint(const String& hint);
 
-  private:
+private:
     QLineEdit* Edit() const;
 };
 
@@ -88,7 +88,7 @@ class TCustomComboBox : public TWinControl {
     // InsertItem(): puts an item into the widget at `index` without selecting anything new.
     void InsertItem(int index, const String& text, const QIcon& icon = QIcon());
 
-  protected:
+protected:
     explicit TCustomComboBox(TComponent* owner);
     bool Editable() const;
     void SetEditable(bool editable);
@@ -106,7 +106,7 @@ class TComboBox : public TCustomComboBox {
     TComboBoxStyle Style() const { return Editable() ? csDropDown : csDropDownList; }
     void SetStyle(TComboBoxStyle style) { SetEditable(style == csDropDown); }
 
-  private:
+private:
     std::unique_ptr<TStrings> items_;  // a TComboBoxStrings
 };
 
@@ -128,7 +128,7 @@ class TMemo : public TWinControl {
 
     QPlainTextEdit* TextEdit() const;
 
-  private:
+private:
     std::unique_ptr<TStrings> lines_;  // a TMemoStrings
 };
 
@@ -149,7 +149,7 @@ class TBitBtn : public TWinControl {
 
     TNotifyEvent OnClick;
 
-  private:
+private:
     QPushButton* Button() const;
     bool doubleBuffered_ = false;
 };
