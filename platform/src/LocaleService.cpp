@@ -5,8 +5,9 @@
 namespace parvox {
 
 namespace {
-// The override installed by ScopedLocaleService; nullptr means the ICU service.
-std::atomic<ILocaleService*> gOverride{nullptr};
+// The override installed by ScopedLocaleService; nullptr means the ICU service. Constant-
+// initialised, so the library's start-up can read it before any dynamic initialiser runs.
+constinit std::atomic<ILocaleService*> gOverride{nullptr};
 }  // namespace
 
 ILocaleService& HostLocales() {
