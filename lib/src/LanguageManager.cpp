@@ -45,6 +45,11 @@ std::vector<TLanguage*> ProvidedLanguages(const Projects& projects) {
     return out;
 }
 
+String MessageOf(const std::exception& e) {
+    if (const auto* ours = dynamic_cast<const Exception*>(&e)) return ours->Message();
+    return FromUtf8(e.what());
+}
+
 std::unique_ptr<detail::LoadedProject> ReadProject(TCustomMemoryStream& stream) {
     return std::make_unique<detail::LoadedProject>(std::make_unique<TProject>(stream));
 }
@@ -81,7 +86,8 @@ TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLangua
     return current;
 }
 
-TLanguageManager::TLanguageManager() : FSync(std::make_unique<detail::ReaderSlots>()) {
+TLanguageManager::TLanguageManager()
+    : FSync(std::make_unique<detail::ReaderSlots>()), FWriters(std::make_unique<std::mutex>()) {
     try {
         IResourceService& resources = HostResources();
         std::vector<String> names;
@@ -92,16 +98,26 @@ TLanguageManager::TLanguageManager() : FSync(std::make_unique<detail::ReaderSlot
                 names.push_back(name.Text());
             }
         }
+        // Every project is read, so that all broken ones are reported; one failure still
+        // drops them all, as the application must not run half translated.
         Projects projects;
         for (const String& name : names) {
-            std::unique_ptr<TCustomMemoryStream> stream =
-                resources.OpenRawData(TResourceName(name));
-            projects.push_back(ReadProject(*stream));
+            try {
+                std::unique_ptr<TCustomMemoryStream> stream =
+                    resources.OpenRawData(TResourceName(name));
+                projects.push_back(ReadProject(*stream));
+            } catch (const std::exception& e) {
+                FStartupErrors.push_back(name + u": " + MessageOf(e));
+            }
         }
+        if (!FStartupErrors.empty()) return;
         TLanguage* current = DetermineLanguage(projects, nullptr, ProvidedLanguages(projects));
         Commit(std::move(projects), current);
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The application then starts with every text untranslated.
+        FStartupErrors.push_back(MessageOf(e));
+    } catch (...) {
+        FStartupErrors.push_back(u"Unknown error while loading the embedded projects");
     }
 }
 
@@ -125,7 +141,7 @@ void TLanguageManager::Commit(Projects projects, TLanguage* current) {
 }
 
 String TLanguageManager::Get(const String& s) const {
-    const std::uint32_t hash = TextHash(s);
+    const std::uint64_t hash = detail::IndexHash(s);
     std::shared_lock lock(*FSync);
     if (FCurrentLanguage == nullptr) return s;
     std::optional<StringView> result;
@@ -141,11 +157,17 @@ void TLanguageManager::SetLanguage(const String& Language) {
     if (TLanguage* found = LanguageList->FindLanguage(Language)) SetCurrentLanguage(found);
 }
 
+std::vector<String> TLanguageManager::StartupErrors() const {
+    return FStartupErrors;
+}
+
 TLanguage* TLanguageManager::CurrentLanguage() const {
+    std::shared_lock lock(*FSync);
     return FCurrentLanguage;
 }
 
 void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
+    std::lock_guard writer(*FWriters);
     std::unique_lock lock(*FSync);
     FCurrentLanguage = Language;
     SelectColumns();
@@ -161,6 +183,8 @@ void TLanguageManager::SelectColumns() {
 }
 
 void TLanguageManager::LoadFromFile(const String& LanguageFile) {
+    // FCurrentLanguage changes only under FWriters, so it may be read here without FSync.
+    std::lock_guard writer(*FWriters);
     Projects projects;
     TLanguage* current = nullptr;
     try {
@@ -169,7 +193,8 @@ void TLanguageManager::LoadFromFile(const String& LanguageFile) {
         projects.push_back(ReadProject(stream));
         current = DetermineLanguage(projects, FCurrentLanguage, ProvidedLanguages(projects));
     } catch (...) {
-        throw Exception("Error loading languagefile");
+        // Callers compare the message; the cause stays reachable through the nested exception.
+        std::throw_with_nested(Exception("Error loading languagefile"));
     }
     Commit(std::move(projects), current);
 }

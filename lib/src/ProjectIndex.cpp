@@ -2,23 +2,66 @@
 
 #include <algorithm>
 #include <bit>
+#include <random>
+#include <unordered_map>
+
+// Inlined, so that hashing a short text costs no call and the package needs no extra library.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace parvox::detail {
+
+namespace {
+
+std::uint64_t ProcessSeed() {
+    static const std::uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
+    return seed;
+}
+
+}  // namespace
+
+std::uint64_t IndexHash(StringView text) {
+    return XXH3_64bits_withSeed(text.data(), text.size() * sizeof(char16_t), ProcessSeed());
+}
 
 void ProjectIndex::Put(std::uint32_t length) {
     arena_.push_back(static_cast<char16_t>(length & 0xFFFF));
     arena_.push_back(static_cast<char16_t>(length >> 16));
 }
 
+std::size_t ProjectIndex::FindSlot(std::uint64_t hash, StringView text) const {
+    const std::uint32_t tag = Tag(hash);
+    std::size_t at = Start(hash);
+    for (; slots_[at].record != 0; at = (at + 1) & mask_) {
+        if (slots_[at].tag != tag) continue;
+        const std::size_t r = slots_[at].record - 1;
+        if (Get(r) == text.size() && std::equal(text.begin(), text.end(), arena_.data() + r + 2)) {
+            break;
+        }
+    }
+    return at;
+}
+
 ProjectIndex::ProjectIndex(const TProject& project) {
     const TEntryList& entries = *project.Entries();
+
+    // Columns in the order the translations first name them; each translation finds its
+    // column through its language object, or its ID the first time that object is seen.
+    std::unordered_map<const TLanguage*, int> columnOfLanguage;
+    std::unordered_map<String, int> columnOfId;
+    auto columnOf = [&](const TLanguage* language) {
+        auto known = columnOfLanguage.find(language);
+        if (known != columnOfLanguage.end()) return known->second;
+        auto [byId, added] = columnOfId.try_emplace(language->ID(), int(columns_.size()));
+        if (added) columns_.push_back(language->ID());
+        columnOfLanguage.emplace(language, byId->second);
+        return byId->second;
+    };
     for (const TEntry* entry : entries) {
-        for (const TTranslation* t : *entry->Translations()) {
-            const String& id = t->Language()->ID();
-            if (std::find(columns_.begin(), columns_.end(), id) == columns_.end()) {
-                columns_.push_back(id);
-            }
-        }
+        for (const TTranslation* t : *entry->Translations()) columnOf(t->Language());
     }
 
     const std::size_t capacity = std::bit_ceil(static_cast<std::size_t>(entries.Count()) * 2 + 2);
@@ -26,35 +69,27 @@ ProjectIndex::ProjectIndex(const TProject& project) {
     mask_ = capacity - 1;
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
 
+    std::vector<const String*> texts(columns_.size());
     for (const TEntry* entry : entries) {
-        // Entries keep the hash of the text they were created with; the lookup compares that
-        // hash and then the text, and an earlier entry with the same text answers for it.
-        const std::uint32_t hash = entry->Hash();
+        // An earlier entry with the same text answers for it.
         const String& name = entry->Name();
-        std::size_t at = Start(hash);
-        bool known = false;
-        for (; slots_[at].record != 0; at = (at + 1) & mask_) {
-            if (slots_[at].hash != hash) continue;
-            const std::size_t r = slots_[at].record - 1;
-            if (Get(r) == name.size() &&
-                std::equal(name.begin(), name.end(), arena_.data() + r + 2)) {
-                known = true;
-                break;
-            }
-        }
-        if (known) continue;
+        const std::uint64_t hash = IndexHash(name);
+        const std::size_t at = FindSlot(hash, name);
+        if (slots_[at].record != 0) continue;
+        // Records are addressed by 32-bit offsets.
+        if (arena_.size() >= kNone - 1) throw Exception("The project is too large to load");
 
-        slots_[at] = Slot{hash, static_cast<std::uint32_t>(arena_.size() + 1)};
+        slots_[at] = Slot{Tag(hash), static_cast<std::uint32_t>(arena_.size() + 1)};
         Put(static_cast<std::uint32_t>(name.size()));
         arena_.insert(arena_.end(), name.begin(), name.end());
-        for (const String& id : columns_) {
-            const String* text = nullptr;
-            for (const TTranslation* t : *entry->Translations()) {
-                if (t->Language()->ID() == id) {
-                    text = &t->Translation();
-                    break;
-                }
-            }
+
+        // The first translation of each column counts.
+        std::fill(texts.begin(), texts.end(), nullptr);
+        for (const TTranslation* t : *entry->Translations()) {
+            const String*& text = texts[static_cast<std::size_t>(columnOf(t->Language()))];
+            if (text == nullptr) text = &t->Translation();
+        }
+        for (const String* text : texts) {
             if (text == nullptr) {
                 Put(kNone);
                 continue;
@@ -73,26 +108,19 @@ int ProjectIndex::Column(StringView id) const {
     return -1;
 }
 
-std::optional<StringView> ProjectIndex::Lookup(std::uint32_t hash, StringView text,
+std::optional<StringView> ProjectIndex::Lookup(std::uint64_t hash, StringView text,
                                                int column) const {
     if (column < 0) return std::nullopt;
-    for (std::size_t at = Start(hash); slots_[at].record != 0; at = (at + 1) & mask_) {
-        if (slots_[at].hash != hash) continue;
-        std::size_t r = slots_[at].record - 1;
-        const std::uint32_t length = Get(r);
-        if (length != text.size() || !std::equal(text.begin(), text.end(), arena_.data() + r + 2)) {
-            continue;
-        }
-        r += 2 + length;
-        for (int c = 0; c < column; ++c) {
-            const std::uint32_t skip = Get(r);
-            r += 2 + (skip == kNone ? 0 : skip);
-        }
-        const std::uint32_t found = Get(r);
-        if (found == kNone) return std::nullopt;
-        return StringView(arena_.data() + r + 2, found);
+    const std::size_t at = FindSlot(hash, text);
+    if (slots_[at].record == 0) return std::nullopt;
+    std::size_t r = slots_[at].record - 1 + 2 + text.size();
+    for (int c = 0; c < column; ++c) {
+        const std::uint32_t skip = Get(r);
+        r += 2 + (skip == kNone ? 0 : skip);
     }
-    return std::nullopt;
+    const std::uint32_t found = Get(r);
+    if (found == kNone) return std::nullopt;
+    return StringView(arena_.data() + r + 2, found);
 }
 
 }  // namespace parvox::detail

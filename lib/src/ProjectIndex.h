@@ -10,6 +10,12 @@
 
 namespace parvox::detail {
 
+// IndexHash(): the hash the index places texts by: a strong 64-bit hash of the text's code
+// units with a seed chosen at random once per process. The entries' own Hash is public and
+// weak (texts built from a few blocks all share it), so placing by it would let a crafted
+// project turn every lookup into a scan.
+std::uint64_t IndexHash(StringView text);
+
 // Answers "what does this project translate `text` to in language column c" with two memory
 // reads: a slot, then one compact record holding the source text and its translations side
 // by side. Built once when the project is loaded; the manager never edits a project it holds.
@@ -21,26 +27,27 @@ public:
     // project has a translation in it.
     int Column(StringView id) const;
 
-    // Lookup(): for the first entry (in entry order) whose source text is `text` (its hash
-    // `hash`): its first translation in `column`, empty texts included. nullopt when there is
-    // no such entry, or it has no translation in that column (or column is -1).
-    std::optional<StringView> Lookup(std::uint32_t hash, StringView text, int column) const;
+    // Lookup(): for the first entry (in entry order) whose source text is `text`, with
+    // `hash` == IndexHash(text): its first translation in `column`, empty texts included.
+    // nullopt when there is no such entry, or it has no translation in that column (or
+    // column is -1).
+    std::optional<StringView> Lookup(std::uint64_t hash, StringView text, int column) const;
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    std::size_t Start(std::uint32_t hash) const {
-        // The text hash is weak in its low bits; spread it before picking the first slot.
-        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
+    std::size_t Start(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
+    static std::uint32_t Tag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
     void Put(std::uint32_t length);
     std::uint32_t Get(std::size_t at) const {
         return static_cast<std::uint32_t>(arena_[at]) |
                (static_cast<std::uint32_t>(arena_[at + 1]) << 16);
     }
+    // FindSlot(): the slot holding `text`, or the empty slot where it belongs.
+    std::size_t FindSlot(std::uint64_t hash, StringView text) const;
 
     struct Slot {
-        std::uint32_t hash = 0;
+        std::uint32_t tag = 0;     // low bits of the text's IndexHash
         std::uint32_t record = 0;  // offset into arena_ plus one; 0: empty slot
     };
 

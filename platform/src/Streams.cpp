@@ -50,7 +50,11 @@ std::int64_t TCustomMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) 
     std::int64_t base = origin == TSeekOrigin::soBeginning ? 0
                         : origin == TSeekOrigin::soCurrent ? position_
                                                            : size_;
-    std::int64_t target = base + offset;
+    std::int64_t target = 0;
+    if (__builtin_add_overflow(base, offset, &target)) {
+        throw EStreamError("Seek beyond the largest position (" + std::to_string(base) + " + " +
+                           std::to_string(offset) + ")");
+    }
     if (target < 0) {
         throw EStreamError("Seek to a negative position (" + std::to_string(target) + ")");
     }
@@ -69,7 +73,11 @@ TReadOnlyMemoryStream::TReadOnlyMemoryStream(const void* data, std::int64_t size
 
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
     if (count <= 0) return 0;
-    std::int64_t end = position_ + count;
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(position_, count, &end)) {
+        throw EWriteError("Stream write error: " + std::to_string(count) + " bytes at position " +
+                          std::to_string(position_) + " exceed the largest stream");
+    }
     if (end > static_cast<std::int64_t>(data_.size())) {
         if (end > static_cast<std::int64_t>(data_.capacity())) {
             data_.reserve(std::max<size_t>(static_cast<size_t>(end), data_.capacity() * 2));
@@ -98,8 +106,29 @@ void TMemoryStream::Clear() {
 
 namespace {
 
+// The path as a message shows it: a U+0000 in it as "\0", so that the message is not cut.
+std::string Printable(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\0') {
+            out += "\\0";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 [[noreturn]] void ThrowOpen(const std::string& path, const std::string& reason) {
-    throw EFOpenError("Cannot open file '" + path + "': " + reason);
+    throw EFOpenError("Cannot open file '" + Printable(path) + "': " + reason);
+}
+
+// The system would read the path only up to a U+0000 and so open another file.
+void RefuseNul(const std::string& path, const char* verb) {
+    if (path.find('\0') != std::string::npos) {
+        throw EFOpenError(std::string("Cannot ") + verb + " file '" + Printable(path) +
+                          "': the path contains U+0000");
+    }
 }
 
 class FileDescriptor {
@@ -119,6 +148,7 @@ private:
 }  // namespace
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
+    RefuseNul(path, "open");
     // O_NONBLOCK so that opening a FIFO without a writer cannot hang; non-regular files are
     // refused right after, before anything is read.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -147,6 +177,7 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& path) const {
+    RefuseNul(path, "create");
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) {
         throw EFOpenError("Cannot create file '" + path + "': " + std::strerror(errno));

@@ -179,36 +179,72 @@ TEST_F(ManagerTest, LoadFromFileReplacesProjectsAndKeepsMarks) {
     EXPECT_EQ(manager->Get(u"Exit"), u"Quitter");
 }
 
-TEST_F(ManagerTest, FailedLoadFromFileChangesNothing) {
+// The message of the exception nested in `e`; empty when there is none.
+std::string NestedMessage(const std::exception& e) {
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const std::exception& cause) {
+        return cause.what();
+    }
+    return "";
+}
+
+TEST_F(ManagerTest, FailedLoadFromFileChangesNothingAndKeepsTheCause) {
     auto manager = Start({kEnDe});
     manager->SetLanguage(u"de");
     TempDir files;
     std::filesystem::create_directory(files / "dir");
     ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
-    const std::vector<String> failing = {
-        PathOf(files / "missing.lng"),
-        PathOf(files / "dir"),
-        PathOf(files / "fifo"),
-        u"/dev/zero",
-        PathOf(files.Write("empty.lng", "")),
-        PathOf(files.Write("bad.lng", kBad)),
-        PathOf(files.Write("odd.lng", kFr + "x")),  // reads fine: only proves it is no failure
+    const String good = PathOf(files.Write("good.lng", kFr));
+    const struct {
+        String path;
+        std::string cause;  // a part of the nested exception's message
+    } failing[] = {
+        {PathOf(files / "missing.lng"), "No such file or directory"},
+        {PathOf(files / "dir"), "it is a directory"},
+        {PathOf(files / "fifo"), "it is not a regular file"},
+        {u"/dev/zero", "it is not a regular file"},
+        {PathOf(files.Write("empty.lng", "")), "No primary language could be found"},
+        {PathOf(files.Write("bad.lng", kBad)), "No primary language could be found"},
+        // The path must not be cut at U+0000 to name the good file.
+        {good + String(1, u'\0') + u"/anything", "U+0000"},
     };
-    for (size_t i = 0; i + 1 < failing.size(); ++i) {
-        SCOPED_TRACE(ToUtf8(failing[i]));
+    for (const auto& f : failing) {
+        SCOPED_TRACE(ToUtf8(f.path));
         try {
-            manager->LoadFromFile(failing[i]);
+            manager->LoadFromFile(f.path);
             ADD_FAILURE() << "no exception";
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), "Error loading languagefile");
+            EXPECT_NE(NestedMessage(e).find(f.cause), std::string::npos) << NestedMessage(e);
         }
         EXPECT_EQ(manager->CurrentLanguage(), host.Lang(u"de"));
         EXPECT_EQ(manager->Get(u"Exit"), u"Beenden");
         EXPECT_FALSE(host.Lang(u"fr")->Available());
     }
-    manager->LoadFromFile(failing.back());  // a lone last byte is ignored
+    // A lone last byte is ignored.
+    manager->LoadFromFile(PathOf(files.Write("odd.lng", kFr + "x")));
     EXPECT_EQ(manager->CurrentLanguage(), host.Lang(u"fr"));
     EXPECT_TRUE(host.Lang(u"fr")->Available());
+}
+
+TEST_F(ManagerTest, StartupErrorsNameEachBrokenProject) {
+    EXPECT_EQ(Start({kEnDe})->StartupErrors(), std::vector<String>());
+    // Both broken projects are reported, and the good one is dropped with them.
+    host.resources.AddRawData(TResourceName(u"PARVOXLANGX"), kBad);
+    host.resources.AddRawData(TResourceName(u"PARVOXLANGY"), "\xff");
+    auto manager = std::make_unique<TLanguageManager>();
+    EXPECT_EQ(manager->CurrentLanguage(), nullptr);
+    EXPECT_EQ(manager->Get(u"Exit"), u"Exit");
+    EXPECT_EQ(manager->StartupErrors(),
+              (std::vector<String>{u"PARVOXLANGX: No primary language could be found",
+                                   u"PARVOXLANGY: No primary language could be found"}));
+}
+
+TEST(ManagerStartupErrorTest, NoProjectsIsReported) {
+    TestHost host;
+    EXPECT_EQ(TLanguageManager().StartupErrors(),
+              std::vector<String>{u"No translations could be found"});
 }
 
 TEST_F(ManagerTest, TranslateStringFollowsTheProcessWideManager) {

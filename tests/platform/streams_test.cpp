@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "parvox/Streams.h"
@@ -37,6 +38,53 @@ TEST(ReadOnlyStreamTest, ViewsWithoutCopyingAndRefusesWrites) {
     EXPECT_EQ(s.Size(), 5);
     EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
     EXPECT_THROW(s.Seek(-1, TSeekOrigin::soBeginning), EStreamError);
+}
+
+TEST(MemoryStreamTest, PositionArithmeticThatWouldOverflowRaises) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t start;  // position before the seek
+        std::int64_t offset;
+        TSeekOrigin origin;
+    } seeks[] = {
+        {kMax, 1, TSeekOrigin::soCurrent}, {1, kMax, TSeekOrigin::soCurrent},
+        {0, kMax, TSeekOrigin::soEnd},  // the stream holds 4 bytes
+        {0, kMin, TSeekOrigin::soEnd},     {0, kMin, TSeekOrigin::soBeginning},
+    };
+    for (const auto& c : seeks) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.offset));
+        TMemoryStream s;
+        s.WriteBuffer("abcd", 4);
+        s.SetPosition(c.start);
+        EXPECT_THROW(s.Seek(c.offset, c.origin), EStreamError);
+        EXPECT_EQ(s.Position(), c.start);
+    }
+
+    TMemoryStream s;
+    s.SetPosition(kMax);
+    EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
+    s.SetPosition(kMax - 1);
+    EXPECT_THROW(s.WriteBuffer("xy", 2), EWriteError);
+    EXPECT_EQ(s.Size(), 0);
+}
+
+TEST(LoadFromFileTest, RefusesAPathWithU0000) {
+    TempDir dir;
+    const std::string good = dir.Write("good.bin", "hello").string();
+    const std::string cut = good + std::string(1, '\0') + "/anything";
+    TMemoryStream s;
+    s.WriteBuffer("keep", 4);
+    try {
+        s.LoadFromFile(cut);
+        ADD_FAILURE() << "loaded " << good;
+    } catch (const EFOpenError& e) {
+        EXPECT_NE(std::string(e.what()).find("U+0000"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(s.Size(), 4);
+    EXPECT_THROW(s.SaveToFile((dir / "out.bin").string() + std::string(1, '\0') + "x"),
+                 EFOpenError);
+    EXPECT_FALSE(fs::exists(dir / "out.bin"));
 }
 
 TEST(LoadFromFileTest, ReadsARegularFile) {

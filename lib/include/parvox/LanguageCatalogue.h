@@ -1,6 +1,7 @@
 // The language catalogue: the languages that the host knows, built once from its locales.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "parvox/Lists.h"
@@ -22,15 +23,17 @@ class TLanguage : public TObject {
     const String& ID() const { return FID; }
     // Name(): the English name, cut before its first "(".
     const String& Name() const { return FName; }
-    bool Available() const { return FAvailable; }
-    void SetAvailable(bool value) { FAvailable = value; }
+    // Available: set when a loaded project provides the language. A reload on one thread may
+    // set it while others read it, so it is atomic; nothing else about it is ordered.
+    bool Available() const { return FAvailable.load(std::memory_order_relaxed); }
+    void SetAvailable(bool value) { FAvailable.store(value, std::memory_order_relaxed); }
 
 private:
     friend class TLanguageList;
 
     String FID;
     String FName;
-    bool FAvailable = false;
+    std::atomic<bool> FAvailable{false};
 };
 
 // An ordered list of languages. A populated list was filled from the host's locales and owns

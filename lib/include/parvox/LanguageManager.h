@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "parvox/Classes.h"
@@ -34,7 +35,7 @@ class TLanguageManager : public TObject {
     // Loads every embedded project whose resource name begins with "PARVOXLANG", marks the
     // languages they provide as available and chooses the current language. Any failure
     // leaves the manager without projects and without a current language; nothing throws
-    // because of missing or faulty projects.
+    // because of missing or faulty projects, but StartupErrors() tells what went wrong.
     TLanguageManager();
     ~TLanguageManager() override;
 
@@ -46,15 +47,21 @@ class TLanguageManager : public TObject {
     // available or not; an ID the catalogue lacks changes nothing.
     void SetLanguage(const String& Language);
 
+    // StartupErrors(): why the start-up load left the manager without projects, one message
+    // per failure (a broken project names its resource); empty when it succeeded. Start-up
+    // must not throw, so this is how an application learns that it runs untranslated.
+    std::vector<String> StartupErrors() const;
+
     // CurrentLanguage: a catalogue language or nullptr; any assignment is accepted and
-    // translates nothing by itself.
+    // translates nothing by itself. Both may be called from any thread.
     TLanguage* CurrentLanguage() const;
     void SetCurrentLanguage(TLanguage* Language);
 
     // LoadFromFile(): replaces all projects by the one project in the file and chooses the
     // current language again. All or nothing: on any failure raises Exception("Error
-    // loading languagefile") and leaves projects, available marks and current language as
-    // they were. The path is UTF-8 on this host.
+    // loading languagefile"), with the cause nested in it (std::rethrow_if_nested), and
+    // leaves projects, available marks and current language as they were. The path is
+    // UTF-8 on this host; one that contains U+0000 is refused.
     void LoadFromFile(const String& LanguageFile);
 
     // IgnoreClassList: classes whose objects (and their descendants') the walk skips.
@@ -92,11 +99,15 @@ private:
 
     Projects FProjects;                     // guarded by FSync
     TLanguage* FCurrentLanguage = nullptr;  // guarded by FSync
+    std::vector<String> FStartupErrors;     // written once, in the constructor
     TClassList FIgnoreClassList;
     std::size_t FLastWalkSize = 0;  // objects the last walk visited: the next one's guess
     // Readers (Get) lock one slot of their own, writers lock every slot, so that readers on
     // different threads never write to a shared cache line.
     std::unique_ptr<detail::ReaderSlots> FSync;
+    // Serialises the operations that change the state, so that a reload reads the current
+    // language and commits its choice as one step, while Get goes on under FSync.
+    std::unique_ptr<std::mutex> FWriters;
 };
 
 // The process-wide manager, created at the library's start-up right after LanguageList and
