@@ -1,4 +1,6 @@
 // The component translation walk and the marker step of each text.
+#include <vector>
+
 #include "PointerSet.h"
 #include "parvox/Collections.h"
 #include "parvox/LanguageManager.h"
@@ -39,55 +41,96 @@ void TLanguageManager::Translate(TComponent* C, const TTranslateProc& PreTransla
     if (PostTranslate) PostTranslate();
 }
 
-void TLanguageManager::TranslateObject(TObject* Obj, TComponent* MarkerOwner, TVisited& Visited) {
-    if (Obj == nullptr) return;
-    for (TClass ignored : FIgnoreClassList) {
-        if (Obj->InheritsFrom(ignored)) return;
-    }
-    if (!Visited.Insert(Obj)) return;
+namespace {
 
-    auto* component = dynamic_cast<TComponent*>(Obj);
-    if (component != nullptr) MarkerOwner = component;
+// One object under way: how far the walk has come through its properties, the items of the
+// collection it is in, and its owned components. The stack of these replaces recursion, so
+// that a deep tree cannot overflow the thread's stack; the order of visits is that of a
+// depth-first recursion, each value read only when the walk gets to it.
+struct WalkFrame {
+    TObject* obj;
+    TComponent* markerOwner;
+    TComponent* component;  // obj as a component, or nullptr
+    std::size_t nextProp = 0;
+    TCollection* collection = nullptr;
+    int nextItem = 0;
+    int itemCount = 0;
+    int nextChild = 0;
+    int childCount = -1;  // read when the properties are done
+};
 
+}  // namespace
+
+void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited) {
     // The two names the walk treats by class name alone, as their declaring classes did:
     // descendants under other names are walked like any other class.
     static const String kMenuItem = u"TMenuItem";
     static const String kAction = u"TAction";
 
-    for (const TPropInfo* prop : Obj->ClassType()->Properties()) {
-        if (IsStringKind(prop->Kind)) {
-            if (prop->Name == u"Caption" || prop->Name == u"Hint") {
-                TranslateProperty(Obj, MarkerOwner, *prop);
+    std::vector<WalkFrame> stack;
+    auto enter = [&](TObject* obj, TComponent* markerOwner) {
+        if (obj == nullptr) return;
+        for (TClass ignored : FIgnoreClassList) {
+            if (obj->InheritsFrom(ignored)) return;
+        }
+        if (!Visited.Insert(obj)) return;
+        auto* component = dynamic_cast<TComponent*>(obj);
+        stack.push_back(WalkFrame{obj, component != nullptr ? component : markerOwner, component});
+    };
+
+    enter(Root, RootOwner);
+    while (!stack.empty()) {
+        // `enter` may grow the stack and so move the frames: each step below reads what it
+        // needs from `f` before it enters an object, and goes round the loop after.
+        WalkFrame& f = stack.back();
+        if (f.collection != nullptr) {
+            if (f.nextItem < f.itemCount) {
+                TObject* item = f.collection->Items(f.nextItem++);
+                enter(item, f.markerOwner);
+                continue;
+            }
+            f.collection = nullptr;
+        }
+
+        const std::vector<const TPropInfo*>& props = f.obj->ClassType()->Properties();
+        if (f.nextProp < props.size()) {
+            const TPropInfo& prop = *props[f.nextProp++];
+            if (IsStringKind(prop.Kind)) {
+                if (prop.Name == u"Caption" || prop.Name == u"Hint") {
+                    TranslateProperty(f.obj, f.markerOwner, prop);
+                }
+                continue;
+            }
+            if (prop.Kind != tkClass || f.obj->ClassName() == kMenuItem) continue;
+
+            TObject* value = GetObjectProp(*f.obj, prop);
+            if (value == nullptr || value->ClassName() == kAction) continue;
+            if (auto* strings = dynamic_cast<TStrings*>(value)) {
+                String translated = TranslateText(strings, f.markerOwner, u"Text", strings->Text());
+                if (!translated.empty() && strings->Text() != translated) {
+                    strings->SetText(translated);
+                }
+            } else if (auto* collection = dynamic_cast<TCollection*>(value)) {
+                f.collection = collection;
+                f.nextItem = 0;
+                f.itemCount = collection->Count();
+            } else {
+                enter(value, f.markerOwner);
             }
             continue;
         }
-        if (prop->Kind != tkClass) continue;
-        if (Obj->ClassName() == kMenuItem) continue;
 
-        TObject* value = GetObjectProp(*Obj, *prop);
-        if (value == nullptr || value->ClassName() == kAction) continue;
-
-        if (auto* strings = dynamic_cast<TStrings*>(value)) {
-            String translated = TranslateText(strings, MarkerOwner, u"Text", strings->Text());
-            if (!translated.empty() && strings->Text() != translated) strings->SetText(translated);
-        } else if (auto* collection = dynamic_cast<TCollection*>(value)) {
-            const int count = collection->Count();
-            for (int i = 0; i < count; ++i) {
-                TranslateObject(collection->Items(i), MarkerOwner, Visited);
+        if (f.component != nullptr) {
+            // Read once: markers made above for this component's own texts are already
+            // counted, and walking them translates nothing.
+            if (f.childCount < 0) f.childCount = f.component->ComponentCount();
+            if (f.nextChild < f.childCount) {
+                TComponent* child = f.component->Components(f.nextChild++);
+                enter(child, child);
+                continue;
             }
-        } else {
-            TranslateObject(value, MarkerOwner, Visited);
         }
-    }
-
-    if (component != nullptr) {
-        // Read once: markers made above for this component's own texts are already counted,
-        // and walking them translates nothing.
-        const int count = component->ComponentCount();
-        for (int i = 0; i < count; ++i) {
-            TComponent* child = component->Components(i);
-            TranslateObject(child, child, Visited);
-        }
+        stack.pop_back();
     }
 }
 

@@ -39,6 +39,9 @@ TEST(ManagerStressTest, ReadersSeeOnlyValidAnswersWhileTheStateChanges) {
 
     const std::set<String> exitAnswers = {u"Exit", u"Beenden", u"Quitter", u"Ende"};
     const std::set<String> openAnswers = {u"Open", u"Open...", u"\u00d6ffnen", u"Ouvrir", u"Auf"};
+    const std::set<const TLanguage*> currentAnswers = {nullptr, host.Lang(u"en"), host.Lang(u"de"),
+                                                       host.Lang(u"fr")};
+    TLanguage* french = host.Lang(u"fr");
     std::atomic<bool> stop{false};
     std::atomic<int> invalid{0};
     std::atomic<long> lookups{0};
@@ -50,6 +53,9 @@ TEST(ManagerStressTest, ReadersSeeOnlyValidAnswersWhileTheStateChanges) {
                 if (exitAnswers.count(manager.Get(u"Exit")) == 0) ++invalid;
                 if (openAnswers.count(manager.Get(u"Open")) == 0) ++invalid;
                 if (manager.Get(u"Unknown") != u"Unknown") ++invalid;
+                // Read while reloads mark languages and switches assign the current one.
+                if (currentAnswers.count(manager.CurrentLanguage()) == 0) ++invalid;
+                if (french->Available() && french->ID() != u"fr") ++invalid;
                 lookups.fetch_add(3, std::memory_order_relaxed);
             }
         });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "parvox/Classes.h"
 #include "parvox/Collections.h"
@@ -10,11 +11,21 @@
 
 namespace parvox::testing {
 
+// While set, every caption write of the classes below appends the new text: the order in
+// which a walk reached them.
+inline std::vector<String>* captionLog = nullptr;
+inline void LogCaption(const String& v) {
+    if (captionLog != nullptr) captionLog->push_back(v);
+}
+
 // A nested object that is not a component (like a font), with texts and a link onwards.
 class TNested : public TPersistent {
     PARVOX_DECLARE_CLASS()
     String Caption() const { return caption; }
-    void SetCaption(const String& v) { caption = v; }
+    void SetCaption(const String& v) {
+        caption = v;
+        LogCaption(v);
+    }
     String Hint() const { return hint; }
     void SetHint(const String& v) { hint = v; }
     TObject* Next() const { return next; }
@@ -28,7 +39,10 @@ class TNested : public TPersistent {
 class TCaptionItem : public TCollectionItem {
     PARVOX_DECLARE_CLASS()
     String Caption() const { return caption; }
-    void SetCaption(const String& v) { caption = v; }
+    void SetCaption(const String& v) {
+        caption = v;
+        LogCaption(v);
+    }
     String caption;
 };
 
@@ -42,6 +56,7 @@ class TTestControl : public TComponent {
     void SetCaption(const String& v) {
         caption = v;
         ++captionWrites;
+        LogCaption(v);
     }
     String Hint() const { return hint; }
     void SetHint(const String& v) { hint = v; }

@@ -85,7 +85,8 @@ private:
     // could be found" or "No Language could be determined".
     TLanguage* DetermineLanguage(const Projects& projects, TLanguage* previous,
                                  const std::vector<TLanguage*>& provided) const;
-    void TranslateObject(TObject* Obj, TComponent* MarkerOwner, TVisited& Visited);
+    // TranslateObject(): Root and everything below it, depth first, on a stack of its own.
+    void TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited);
     void TranslateProperty(TObject* Obj, TComponent* MarkerOwner, const TPropInfo& Prop);
     String TranslateText(TObject* Obj, TComponent* MarkerOwner, const String& PropName,
                          const String& Text);
