@@ -1,14 +1,12 @@
 #include "Main.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
 
 #include "parvox/LanguageManager.h"
 #include "parvox/ResourceService.h"
+#include "parvox/qt/IconFile.h"
 #include "parvox/qt/IconResources.h"
 
 namespace parvox {
@@ -21,20 +19,13 @@ constexpr char16_t kFontName[] = u"DejaVu Sans";
 constexpr int kFontSize = 8;
 
 // Every image of an icon resource in one Qt icon, so the window manager can pick the size it
-// shows (the 16 and 32 pixel images of MAINICON); a null icon when there is none.
+// shows (the 16 and 32 pixel images of MAINICON); a null icon when there is none. Raises
+// Exception, as LoadIconResource() does, when the resource is not a usable icon.
 QIcon AllImagesOf(StringView name) {
     std::span<const std::byte> bytes = HostResources().FindIcon(name);
     QIcon icon;
     if (bytes.empty()) return icon;
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ico");
-    do {
-        QImage image = reader.read();
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    } while (reader.jumpToNextImage());
+    for (const QImage& image : DecodeIconImages(bytes)) icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 

@@ -1,14 +1,12 @@
 #include "parvox/qt/Graphics.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPalette>
-#include <limits>
+#include <string>
 #include <vector>
 
 #include "QtText.h"
+#include "parvox/qt/IconFile.h"
 
 namespace parvox {
 
@@ -107,60 +105,17 @@ void TFont::Changed() {
 PARVOX_CLASS_INFO(TIcon, TPersistent,
                   .Integer("Height", &TIcon::Height).Integer("Width", &TIcon::Width))
 
-namespace {
-
-// The 16x16 entry if there is one, else the smallest that is at least 16 in both directions,
-// else the largest: an icon file usually carries several sizes of one picture.
-int PickSize(const std::vector<QSize>& sizes) {
-    int best = -1;
-    auto area = [](QSize s) { return static_cast<long long>(s.width()) * s.height(); };
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i] == QSize(16, 16)) return static_cast<int>(i);
-    }
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const QSize s = sizes[i];
-        if (s.width() < 16 || s.height() < 16) continue;
-        if (best < 0 || area(s) < area(sizes[static_cast<size_t>(best)]))
-            best = static_cast<int>(i);
-    }
-    if (best >= 0) return best;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        if (best < 0 || area(sizes[i]) > area(sizes[static_cast<size_t>(best)])) {
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 void TIcon::LoadFromBytes(const void* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        throw Exception(u"cannot decode icon: the data is too large");
-    }
-    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    std::vector<QImage> images;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
-        const int count = reader.imageCount();
-        for (int i = 0; i < count; ++i) {
-            if (!reader.jumpToImage(i)) break;
-            QImage image = reader.read();
-            if (!image.isNull()) images.push_back(std::move(image));
-        }
-        if (images.empty()) {
-            throw Exception(u"cannot decode icon: " + FromQ(reader.errorString()));
-        }
-    }
-    std::vector<QSize> sizes;
-    for (const QImage& image : images) sizes.push_back(image.size());
-    SetImage(images[static_cast<size_t>(PickSize(sizes))]);
+    SetImage(DecodeIcon({static_cast<const std::byte*>(data), size}));
 }
 
 void TIcon::LoadFromStream(TStream& stream) {
     const std::int64_t rest = stream.Size() - stream.Position();
+    if (rest > kIconMaxFileSize) {
+        throw Exception("cannot decode icon: the stream holds " + std::to_string(rest) +
+                        " bytes, more than the " + std::to_string(kIconMaxFileSize) +
+                        " an icon file can need");
+    }
     std::vector<std::byte> bytes(static_cast<size_t>(rest > 0 ? rest : 0));
     if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     LoadFromBytes(bytes.data(), bytes.size());
@@ -178,7 +133,7 @@ void TIcon::SetQIcon(const QIcon& icon) {
         SetImage(icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage());
         return;
     }
-    SetImage(icon.pixmap(sizes[static_cast<size_t>(PickSize(sizes))]).toImage());
+    SetImage(icon.pixmap(sizes[static_cast<size_t>(PickIconSize(sizes))]).toImage());
 }
 
 QIcon TIcon::ToQIcon() const {

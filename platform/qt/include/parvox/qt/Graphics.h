@@ -82,11 +82,13 @@ class TIcon : public TPersistent {
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
 
-    // LoadFromBytes(): decodes ICO data (Qt's "ico" image plugin) and keeps the 16x16 image,
-    // else the smallest image at least 16 pixels wide and high, else the largest one.
-    // Raises Exception when the data holds no decodable image; the icon is then unchanged.
+    // LoadFromBytes(): keeps the image of ICO data that DecodeIcon() (IconFile.h) chooses:
+    // the 16x16 image, else the smallest image at least 16 pixels wide and high, else the
+    // largest one; only that image is decoded. Raises Exception when the data is malformed or
+    // holds no usable image; the icon is then unchanged.
     void LoadFromBytes(const void* data, std::size_t size);
-    // LoadFromStream(): LoadFromBytes() on the rest of `stream`.
+    // LoadFromStream(): LoadFromBytes() on the rest of `stream`, which may hold at most
+    // kIconMaxFileSize bytes (Exception otherwise).
     void LoadFromStream(TStream& stream);
     // SetImage(): takes a copy of `image`; a null image empties the icon.
     void SetImage(const QImage& image);
