@@ -1,9 +1,17 @@
-// TLanguageManager::Get against GNU gettext's dgettext on the same texts, and start-up.
+// TLanguageManager::Get against GNU gettext's dgettext and Qt's QTranslator on the same texts,
+// and start-up.
+//
+// The texts vary in length as an application's labels and messages do; the 4,096 hits are
+// drawn uniformly from the whole catalogue and the 4,096 misses are texts of the same kind
+// that the catalogue lacks. After the benchmarks a summary gives the ratios of the same run:
+// hit against dgettext's hit (target at most 0.4x), miss against dgettext's miss (at most
+// 0.15x) and miss against QTranslator's miss (below 1x).
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,32 +29,80 @@
 #include "support/TempDir.h"
 #include "support/TestHost.h"
 
+#if PARVOX_BENCH_QT
+#include <QString>
+#include <QTranslator>
+#endif
+
 namespace parvox::testing {
 namespace {
 
-// Numbers of six digits, so that texts are equally long at every catalogue size.
-std::string Number(int i) {
-    std::string digits = std::to_string(i);
-    return std::string(6 - std::min<size_t>(6, digits.size()), '0') + digits;
-}
-std::string SourceText(int i) {
-    return "Message number " + Number(i) + " of the app";
-}
-std::string GermanText(int i) {
-    return "Nachricht Nummer " + Number(i);
-}
-std::string MissingText(int i) {
-    return "Missing text " + Number(i) + " of the app";
-}
+constexpr const char* kWords[64] = {
+    "file",    "open",    "save",    "recent",   "window",  "cannot",  "be",       "found",
+    "the",     "project", "close",   "all",      "changes", "will",    "lost",     "print",
+    "preview", "page",    "setup",   "edit",     "undo",    "redo",    "cut",      "copy",
+    "paste",   "delete",  "select",  "find",     "replace", "next",    "view",     "toolbar",
+    "status",  "bar",     "zoom",    "in",       "out",     "options", "language", "help",
+    "about",   "version", "update",  "check",    "for",     "new",     "name",     "folder",
+    "export",  "import",  "format",  "settings", "user",    "account", "password", "login",
+    "error",   "warning", "message", "network",  "server",  "connect", "retry",    "cancel"};
+constexpr const char* kWoerter[64] = {
+    "Datei",         "oeffnen",        "speichern",    "zuletzt",       "Fenster",      "kann",
+    "nicht",         "gefunden",       "das",          "Projekt",       "schliessen",   "alle",
+    "Aenderungen",   "werden",         "verloren",     "drucken",       "Vorschau",     "Seite",
+    "einrichten",    "bearbeiten",     "rueckgaengig", "wiederholen",   "ausschneiden", "kopieren",
+    "einfuegen",     "loeschen",       "auswaehlen",   "suchen",        "ersetzen",     "weiter",
+    "Ansicht",       "Werkzeugleiste", "Status",       "Leiste",        "vergroessern", "hinein",
+    "hinaus",        "Optionen",       "Sprache",      "Hilfe",         "ueber",        "Version",
+    "aktualisieren", "pruefen",        "fuer",         "neu",           "Name",         "Ordner",
+    "exportieren",   "importieren",    "Format",       "Einstellungen", "Benutzer",     "Konto",
+    "Kennwort",      "Anmeldung",      "Fehler",       "Warnung",       "Nachricht",    "Netzwerk",
+    "Server",        "verbinden",      "erneut",       "abbrechen"};
 
-// The texts an application looks up while it runs: a working set of this many texts, spread
-// over the whole catalogue, the same number at every catalogue size, so that the sizes
-// compare the lookup and not the cache's capacity. BM_GetHitSpread looks at a working set
-// as large as the sample table.
-constexpr int kWorkingSet = 64;
+// Text(): the i-th text (i < 64^3) in a vocabulary: three words that tell i apart, then none
+// to eight more, mostly few, and sometimes a full stop or a colon; about 12 to 90 characters.
+std::string Text(std::uint32_t i, const char* const (&words)[64]) {
+    std::uint32_t h = (i + 1) * 2654435761u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    std::string text = words[i % 64];
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    text = text + " " + words[i / 64 % 64] + " " + words[i / 4096 % 64];
+    const std::uint32_t r = h % 16;
+    const int extra = r < 6 ? 0 : r < 10 ? 1 : r < 13 ? 3 : r < 15 ? 5 : 8;
+    for (int e = 0; e < extra; ++e) text += std::string(" ") + words[(h >> (4 + 3 * e)) % 64];
+    const std::uint32_t end = (h >> 28) % 4;
+    if (end == 1) text += ".";
+    if (end == 2) text += ":";
+    return text;
+}
+std::string SourceText(std::uint32_t i) {
+    return Text(i, kWords);
+}
+std::string GermanText(std::uint32_t i) {
+    return Text(i, kWoerter);
+}
+// Misses: texts of the same kind with indices no catalogue reaches.
+constexpr std::uint32_t kFirstMiss = 200'000;
 constexpr int kSamples = 4096;
 
-// One catalogue of n entries, loaded into a manager and compiled for gettext.
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One catalogue of n entries, loaded into a manager, compiled for gettext and for Qt.
 class Catalogue {
 public:
     explicit Catalogue(int n) {
@@ -53,35 +110,47 @@ public:
             u"[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\n"
             u"[entries]\r\n";
         std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+        std::string ts =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+            "<TS version=\"2.1\" language=\"de_DE\">\n<context>\n<name>Bench</name>\n";
         for (int i = 0; i < n; ++i) {
-            text += u"text_id=" + FromUtf8(SourceText(i)) + u"\r\ntext_en=\r\ntext_de=" +
-                    FromUtf8(GermanText(i)) + u"\r\n";
-            po += "msgid \"" + SourceText(i) + "\"\nmsgstr \"" + GermanText(i) + "\"\n\n";
+            const std::string source = SourceText(static_cast<std::uint32_t>(i));
+            const std::string german = GermanText(static_cast<std::uint32_t>(i));
+            text += u"text_id=" + FromUtf8(source) + u"\r\ntext_en=\r\ntext_de=" +
+                    FromUtf8(german) + u"\r\n";
+            po += "msgid \"" + source + "\"\nmsgstr \"" + german + "\"\n\n";
+            ts += "<message><source>" + XmlEscaped(source) + "</source><translation>" +
+                  XmlEscaped(german) + "</translation></message>\n";
         }
+        ts += "</context>\n</TS>\n";
         manager_ = std::make_unique<TLanguageManager>();
         manager_->LoadFromFile(FromUtf8(dir_.Write("bench.lng", Utf16Le(text)).string()));
         manager_->SetLanguage(u"de");
 
-        // Samples spread over the whole catalogue, so lookups do not stay in one cache line.
+        std::mt19937 random(12345);
+        std::uniform_int_distribution<std::uint32_t> pick(0, static_cast<std::uint32_t>(n - 1));
         for (int k = 0; k < kSamples; ++k) {
-            int i = static_cast<int>((static_cast<long>(k % kWorkingSet) * 7919) % n);
-            hits16_.push_back(FromUtf8(SourceText(i)));
-            spread16_.push_back(
-                FromUtf8(SourceText(static_cast<int>((static_cast<long>(k) * 7919) % n))));
-            misses16_.push_back(FromUtf8(MissingText(i)));
-            hits8_.push_back(SourceText(i));
-            misses8_.push_back(MissingText(i));
+            hits8_.push_back(SourceText(pick(random)));
+            misses8_.push_back(SourceText(kFirstMiss + static_cast<std::uint32_t>(k)));
+            hits16_.push_back(FromUtf8(hits8_.back()));
+            misses16_.push_back(FromUtf8(misses8_.back()));
         }
         CompileForGettext(po, n);
+        CompileForQt(ts);
     }
 
     const TLanguageManager& Manager() const { return *manager_; }
     const String& Hit16(size_t k) const { return hits16_[k % kSamples]; }
-    const String& Spread16(size_t k) const { return spread16_[k % kSamples]; }
     const String& Miss16(size_t k) const { return misses16_[k % kSamples]; }
     const char* Hit8(size_t k) const { return hits8_[k % kSamples].c_str(); }
     const char* Miss8(size_t k) const { return misses8_[k % kSamples].c_str(); }
     const std::string& Domain() const { return domain_; }
+#if PARVOX_BENCH_QT
+    // Translator(): nullptr when lrelease is missing or failed.
+    const QTranslator* Translator() const {
+        return translator_.get();
+    }
+#endif
 
 private:
     void CompileForGettext(const std::string& po, int n) {
@@ -98,11 +167,25 @@ private:
         bind_textdomain_codeset(domain_.c_str(), "UTF-8");
     }
 
+    void CompileForQt([[maybe_unused]] const std::string& ts) {
+#if PARVOX_BENCH_QT
+        const std::string qm = (dir_ / "catalogue.qm").string();
+        const std::string cmd = std::string("'") + PARVOX_LRELEASE + "' -silent '" +
+                                dir_.Write("catalogue.ts", ts).string() + "' -qm '" + qm + "'";
+        if (std::system(cmd.c_str()) != 0) return;
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QString::fromStdString(qm))) translator_ = std::move(translator);
+#endif
+    }
+
     std::unique_ptr<TLanguageManager> manager_;
-    std::vector<String> hits16_, misses16_, spread16_;
+    std::vector<String> hits16_, misses16_;
     std::vector<std::string> hits8_, misses8_;
     TempDir dir_;
     std::string domain_;
+#if PARVOX_BENCH_QT
+    std::unique_ptr<QTranslator> translator_;
+#endif
 };
 
 // English, German and French, whatever the machine's ICU data holds.
@@ -121,15 +204,11 @@ const Catalogue& CatalogueOf(int n) {
 
 void BM_GetHit(benchmark::State& state) {
     const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+    if (c.Manager().Get(c.Hit16(0)) == c.Hit16(0)) {
+        state.SkipWithError("the manager does not translate");
+    }
     size_t k = static_cast<size_t>(state.thread_index()) * 997;
     for (auto _ : state) benchmark::DoNotOptimize(c.Manager().Get(c.Hit16(k++)));
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_GetHitSpread(benchmark::State& state) {
-    const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
-    size_t k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(c.Manager().Get(c.Spread16(k++)));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -157,21 +236,43 @@ void BM_DgettextMiss(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_TextHash27(benchmark::State& state) {
-    const String text = u"Message number 000042 of the app";
-    for (auto _ : state) benchmark::DoNotOptimize(TextHash(text));
+#if PARVOX_BENCH_QT
+// QTranslator::translate as QCoreApplication::translate calls it: context and UTF-8 source in,
+// a QString out (null on a miss).
+void QtLookups(benchmark::State& state, bool hits) {
+    const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+    const QTranslator* translator = c.Translator();
+    if (translator == nullptr || translator->translate("Bench", c.Hit8(0)).isEmpty()) {
+        state.SkipWithError("no Qt catalogue: lrelease (qt6-l10n-tools) missing or failed");
+        return;
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(translator->translate("Bench", hits ? c.Hit8(k) : c.Miss8(k)));
+        ++k;
+    }
+    state.SetItemsProcessed(state.iterations());
 }
+void BM_QtHit(benchmark::State& state) {
+    QtLookups(state, true);
+}
+void BM_QtMiss(benchmark::State& state) {
+    QtLookups(state, false);
+}
+#endif
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : {100, 10'000, 100'000}) b->Arg(n);
 }
 
 BENCHMARK(BM_GetHit)->Apply(Sizes);
-BENCHMARK(BM_GetHitSpread)->Apply(Sizes);
 BENCHMARK(BM_GetMiss)->Apply(Sizes);
 BENCHMARK(BM_DgettextHit)->Apply(Sizes);
 BENCHMARK(BM_DgettextMiss)->Apply(Sizes);
-BENCHMARK(BM_TextHash27);
+#if PARVOX_BENCH_QT
+BENCHMARK(BM_QtHit)->Apply(Sizes);
+BENCHMARK(BM_QtMiss)->Apply(Sizes);
+#endif
 // Throughput of one and two threads calling Get at once (items per second, wall clock).
 BENCHMARK(BM_GetHit)->Arg(100'000)->Threads(1)->Threads(2)->UseRealTime();
 
@@ -194,7 +295,101 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// --- The summary of ratios -----------------------------------------------------------------
+
+// Passes every result on to the usual display and keeps the time per lookup of the
+// single-threaded lookup benchmarks (the median when repeated, else the fastest repetition).
+class SummaryReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit SummaryReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) Keep(run);
+        display_->ReportRuns(runs);
+    }
+    void Finalize() override { display_->Finalize(); }
+
+    // Nanoseconds(): the kept time of `function` at `entries`; 0 when not measured.
+    double Nanoseconds(const std::string& function, int entries) const {
+        auto it = kept_.find({function, entries});
+        return it == kept_.end() ? 0 : it->second.ns;
+    }
+
+private:
+    struct Kept {
+        double ns = 0;
+        bool median = false;
+    };
+
+    void Keep(const Run& run) {
+        // The thread-throughput variants (named with threads and real time) are left out.
+        if (run.error_occurred || !run.run_name.threads.empty() ||
+            !run.run_name.time_type.empty() || run.run_name.args.empty()) {
+            return;
+        }
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type == Run::RT_Aggregate && !median) return;
+        const int entries = std::atoi(run.run_name.args.c_str());
+        const double ns =
+            run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMicrosecond   ? 1e3
+                                        : run.time_unit == benchmark::kMillisecond ? 1e6
+                                        : run.time_unit == benchmark::kSecond      ? 1e9
+                                                                                   : 1.0);
+        Kept& kept = kept_[{run.run_name.function_name, entries}];
+        if (median || (!kept.median && (kept.ns == 0 || ns < kept.ns))) kept = {ns, median};
+    }
+
+    benchmark::BenchmarkReporter* display_;
+    std::map<std::pair<std::string, int>, Kept> kept_;
+};
+
+double Ratio(double a, double b) {
+    return a > 0 && b > 0 ? a / b : 0;
+}
+
+// "0.31x ok" against `target` (strictly below it when `strict`); "-" when a figure is missing.
+std::string Verdict(double ratio, double target, bool strict) {
+    if (ratio <= 0) return "-";
+    char text[32];
+    const bool ok = strict ? ratio < target : ratio <= target;
+    std::snprintf(text, sizeof text, "%.2fx %s", ratio, ok ? "ok" : "OVER");
+    return text;
+}
+
+void PrintSummary(const SummaryReporter& r) {
+    std::printf(
+        "\nGet against dgettext and QTranslator on the same texts, ns per lookup (targets: hit "
+        "<= 0.4x dgettext's,\nmiss <= 0.15x dgettext's, miss < 1x QTranslator's)\n\n");
+    std::printf("%8s %8s %8s %8s %13s %8s %8s %8s %13s %13s\n", "entries", "Get hit", "dgt hit",
+                "Qt hit", "hit/dgettext", "Get miss", "dgt miss", "Qt miss", "miss/dgettext",
+                "miss/Qt");
+    for (int n : {100, 10'000, 100'000}) {
+        const double getHit = r.Nanoseconds("BM_GetHit", n);
+        const double getMiss = r.Nanoseconds("BM_GetMiss", n);
+        const double dgtHit = r.Nanoseconds("BM_DgettextHit", n);
+        const double dgtMiss = r.Nanoseconds("BM_DgettextMiss", n);
+        const double qtHit = r.Nanoseconds("BM_QtHit", n);
+        const double qtMiss = r.Nanoseconds("BM_QtMiss", n);
+        if (getHit == 0 && getMiss == 0) continue;
+        std::printf("%8d %8.1f %8.1f %8.1f %13s %8.1f %8.1f %8.1f %13s %13s\n", n, getHit, dgtHit,
+                    qtHit, Verdict(Ratio(getHit, dgtHit), 0.4, false).c_str(), getMiss, dgtMiss,
+                    qtMiss, Verdict(Ratio(getMiss, dgtMiss), 0.15, false).c_str(),
+                    Verdict(Ratio(getMiss, qtMiss), 1.0, true).c_str());
+    }
+}
+
 }  // namespace
 }  // namespace parvox::testing
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::unique_ptr<benchmark::BenchmarkReporter> display(
+        benchmark::CreateDefaultDisplayReporter());
+    parvox::testing::SummaryReporter summary(display.get());
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    benchmark::Shutdown();
+    parvox::testing::PrintSummary(summary);
+    return 0;
+}

@@ -1,0 +1,74 @@
+// The replaced global operator new and delete. In a file of their own, so that the compiler
+// never inlines them into code that allocates through the standard library.
+#include "HeapCounter.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<std::int64_t> gLive{0};
+std::atomic<std::int64_t> gPeak{0};
+std::atomic<std::int64_t> gCap{0};
+
+void Count(std::int64_t delta) {
+    const std::int64_t live = gLive.fetch_add(delta, std::memory_order_relaxed) + delta;
+    std::int64_t peak = gPeak.load(std::memory_order_relaxed);
+    while (live > peak && !gPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+
+}  // namespace
+
+namespace parvox::bench {
+
+void ResetHeapCount(std::int64_t cap) {
+    gCounting = false;
+    gLive = 0;
+    gPeak = 0;
+    gCap = cap;
+    gCounting = true;
+}
+
+void StopHeapCount() {
+    gCounting = false;
+    gCap = 0;
+}
+
+std::int64_t PeakHeap() {
+    return gPeak.load();
+}
+
+}  // namespace parvox::bench
+
+void* operator new(std::size_t size) {
+    const bool counting = gCounting.load(std::memory_order_relaxed);
+    if (counting) {
+        const std::int64_t cap = gCap.load(std::memory_order_relaxed);
+        if (cap > 0 &&
+            (size > static_cast<std::size_t>(cap) ||
+             gLive.load(std::memory_order_relaxed) + static_cast<std::int64_t>(size) > cap)) {
+            throw std::bad_alloc();
+        }
+    }
+    void* p = std::malloc(size ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    if (counting) Count(static_cast<std::int64_t>(malloc_usable_size(p)));
+    return p;
+}
+
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    if (gCounting.load(std::memory_order_relaxed)) {
+        Count(-static_cast<std::int64_t>(malloc_usable_size(p)));
+    }
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}

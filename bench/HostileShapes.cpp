@@ -1,0 +1,158 @@
+#include "HostileShapes.h"
+
+#include <cstdio>
+
+namespace parvox::bench {
+namespace {
+
+std::string Digits(std::int64_t i, int width) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(i));
+    return buffer;
+}
+
+void Header(ProjectBytes& text) {
+    text.Line("[settings]");
+    text.Line("version=1");
+    text.Line("name=Benchmark");
+    text.Line("primarylanguage=en");
+    text.Line("");
+    text.Line("[languages]");
+}
+
+// OrdinaryEntries(): entries translated into English and German until the text has `size`
+// bytes; how many.
+std::int64_t OrdinaryEntries(ProjectBytes& text, std::size_t size) {
+    std::int64_t n = 0;
+    for (; text.Size() < size; ++n) {
+        const std::string number = Digits(n, 7);
+        text.Line("text_id=Ordinary entry " + number + " of the application");
+        text.Line("text_en=");
+        text.Line("text_de=Gewoehnlicher Eintrag " + number + " der Anwendung");
+        text.Line("");
+    }
+    return n;
+}
+
+// Half of the text: "id=en" lines of 7 characters, 14 bytes each.
+void RepeatEnglish(ProjectBytes& text, std::size_t size) {
+    for (std::size_t i = 0; i < size / 2 / 14; ++i) text.Line("id=en");
+}
+
+}  // namespace
+
+void ProjectBytes::Line(std::string_view ascii) {
+    for (char c : ascii) {
+        bytes_.push_back(c);
+        bytes_.push_back('\0');
+    }
+    bytes_.append("\r\0\n\0", 4);
+}
+
+Shape Ordinary(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    shape.entries = OrdinaryEntries(text, size);
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    return shape;
+}
+
+Shape RepeatedEnglish(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    RepeatEnglish(text, size);
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    shape.entries = OrdinaryEntries(text, size);
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    return shape;
+}
+
+Shape RepeatedEnglishGermanLines(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    RepeatEnglish(text, size);
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    for (; text.Size() < size; ++shape.entries) {
+        const std::string number = Digits(shape.entries, 7);
+        text.Line("text_id=Entry " + number + " of the application");
+        text.Line("text_de=Eintrag " + number + " der Anwendung");
+    }
+    shape.languages = 1;
+    shape.bytes = text.Take();
+    return shape;
+}
+
+Shape EveryLanguage(std::size_t size, const std::vector<std::string>& ids) {
+    ProjectBytes text;
+    Header(text);
+    for (const std::string& id : ids) text.Line("id=" + id);
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    for (; text.Size() < size; ++shape.entries) {
+        const std::string number = Digits(shape.entries, 7);
+        text.Line("text_id=Small entry " + number);
+        text.Line("text_en=Small entry " + number);
+    }
+    shape.languages = static_cast<std::int64_t>(ids.size());
+    shape.bytes = text.Take();
+    return shape;
+}
+
+Shape UnknownLanguages(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    for (std::int64_t i = 0; text.Size() < size / 4 * 3; ++i) text.Line("id=x" + Digits(i, 7));
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    shape.entries = OrdinaryEntries(text, size);
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    return shape;
+}
+
+std::string CollidingText(std::uint32_t i) {
+    std::string text;
+    for (int bit = 16; bit >= 0; --bit) text += (i >> bit & 1) != 0 ? "ba" : "aq";
+    return text;
+}
+
+std::string PlainText(std::uint32_t i) {
+    return "Plain message " + Digits(i, 7) + " of this app.";
+}
+
+Shape TextEntries(std::int64_t entries, std::string (*text)(std::uint32_t)) {
+    ProjectBytes bytes;
+    Header(bytes);
+    bytes.Line("id=en");
+    bytes.Line("id=de");
+    bytes.Line("");
+    bytes.Line("[entries]");
+    for (std::int64_t i = 0; i < entries; ++i) {
+        bytes.Line("text_id=" + text(static_cast<std::uint32_t>(i)));
+        bytes.Line("text_en=");
+        bytes.Line("text_de=Uebersetzung " + Digits(i, 7));
+    }
+    Shape shape;
+    shape.entries = entries;
+    shape.languages = 2;
+    shape.bytes = bytes.Take();
+    return shape;
+}
+
+}  // namespace parvox::bench

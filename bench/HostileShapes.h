@@ -1,0 +1,64 @@
+// Project texts for the hostile-input benchmark: the shapes that once cost time or memory
+// growing with the square of the input, and an ordinary project to compare each with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parvox::bench {
+
+// Project text as UTF-16LE bytes, built from ASCII lines each followed by CR LF.
+class ProjectBytes {
+public:
+    void Line(std::string_view ascii);
+    std::size_t Size() const { return bytes_.size(); }
+    std::string Take() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+// A generated project and what the reader keeps of it.
+struct Shape {
+    std::string bytes;
+    std::int64_t entries = 0;
+    std::int64_t languages = 0;  // distinct catalogue languages the project lists
+    std::int64_t Pairs() const { return entries * languages; }
+};
+
+// Ordinary(): two languages, every entry translated, about `size` bytes.
+Shape Ordinary(std::size_t size);
+
+// RepeatedEnglish(): "id=en" listed again and again in half of the text, then "id=de" and
+// ordinary entries.
+Shape RepeatedEnglish(std::size_t size);
+
+// RepeatedEnglishGermanLines(): "id=en" listed again and again in half of the text, then
+// entries whose only translation is a "text_de=" line, a language the project does not list.
+Shape RepeatedEnglishGermanLines(std::size_t size);
+
+// EveryLanguage(): each of `ids` listed once, then small entries with an English text only.
+Shape EveryLanguage(std::size_t size, const std::vector<std::string>& ids);
+
+// UnknownLanguages(): three quarters of the text list language IDs that no catalogue has,
+// each once; then ordinary entries.
+Shape UnknownLanguages(std::size_t size);
+
+// Texts of 34 characters that all have the same TextHash: sequences of 17 two-character
+// blocks, each "aq" or "ba". In any state of the hash the two blocks lead to the same state
+// ((h << 4 + c1) << 4 + c2 adds 16 * c1 + c2 = 1665 for both, and the folding of the top bits
+// sees the same carries), so the 2^17 texts all collide. CollidingText(i) for i < 2^17.
+std::string CollidingText(std::uint32_t i);
+// PlainText(): a text of the same length as CollidingText(), different for every i.
+std::string PlainText(std::uint32_t i);
+// Catalogue entries take the indices from 0 up, lookups that miss the last kMissTexts.
+constexpr std::uint32_t kTextIndices = 1u << 17;
+constexpr std::uint32_t kMissTexts = 4096;
+
+// TextEntries(): `entries` entries whose source texts are text(0), text(1), ...; two
+// languages, each entry translated into German.
+Shape TextEntries(std::int64_t entries, std::string (*text)(std::uint32_t));
+
+}  // namespace parvox::bench

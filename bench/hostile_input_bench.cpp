@@ -1,0 +1,586 @@
+// Hostile input: files shaped to make the reader, the lookup index, `parvox check` and the icon
+// decoder do work or hold memory growing faster than the file. Each shape is measured at three
+// sizes next to an ordinary file of the same size, every measurement in a child process of its
+// own with a time and memory limit, so a faulty build is reported instead of stalling.
+//
+// Reported per case: cost per MB (or per lookup), the same for the ordinary file, their ratio,
+// and the peak heap against the budget: 3x the text plus 80 bytes per (entry, distinct
+// language) pair. A summary of the targets follows the benchmarks: per shape, the cost per MB
+// at the largest size at most 1.5x that at the smallest, at most 3x the ordinary file's at
+// every size, and the peak heap within the budget.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HeapCounter.h"
+#include "HostileShapes.h"
+#include "Isolated.h"
+#include "parvox/LanguageManager.h"
+#include "parvox/LanguageObjects.h"
+#include "parvox/Project.h"
+#include "support/TempDir.h"
+
+#if PARVOX_BENCH_ICONS
+#include "HostileIcons.h"
+#endif
+
+namespace parvox::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::TempDir;
+
+constexpr double kMiB = 1 << 20;
+// Counted heap a case may hold (the address space limit sits above it, for memory that the
+// counter does not see). A case over either is stopped and reported, never run to the end.
+constexpr std::int64_t kHeapCap = std::int64_t{2} << 30;
+const Limits kLimits{std::chrono::seconds(20), std::int64_t{5} << 29};
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Measure(): runs `run` once counting the heap (within the cap), then again without counting
+// while the runs so far took less than a second, five runs at most; the fastest uncounted run
+// (or the counted one when it was alone). What `run` returns is freed outside the timing.
+template <class Run>
+Measurement Measure(Run run) {
+    Measurement m;
+    ResetHeapCount(kHeapCap);
+    Clock::time_point start = Clock::now();
+    {
+        [[maybe_unused]] auto kept = run();
+        m.seconds = Since(start);
+        StopHeapCount();
+    }
+    m.heap = PeakHeap();
+    double total = m.seconds;
+    for (int i = 0; i < 4 && total < 1.0; ++i) {
+        start = Clock::now();
+        [[maybe_unused]] auto kept = run();
+        const double seconds = Since(start);
+        total += seconds;
+        m.seconds = i == 0 ? seconds : std::min(m.seconds, seconds);
+    }
+    return m;
+}
+
+// --- The operations measured -------------------------------------------------------------
+
+Measurement ReadFromStream(const std::string& bytes) {
+    return Measure([&] {
+        TReadOnlyMemoryStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        return std::make_unique<TProject>(stream);
+    });
+}
+
+Measurement LoadIntoManager(const std::string& path) {
+    TLanguageManager manager;
+    return Measure([&] {
+        manager.LoadFromFile(FromUtf8(path));
+        return 0;
+    });
+}
+
+// The seconds per call of `get` over `texts`, repeated for a tenth of a second at least.
+template <class Get>
+double PerLookup(const std::vector<String>& texts, Get get) {
+    std::size_t calls = 0;
+    const Clock::time_point start = Clock::now();
+    do {
+        for (const String& text : texts) benchmark::DoNotOptimize(get(text));
+        calls += texts.size();
+    } while (Since(start) < 0.1);
+    return Since(start) / static_cast<double>(calls);
+}
+
+// LoadAndLookUp(): the load as LoadIntoManager, then the time per Get of 4,096 hits drawn
+// uniformly from the entries (extra[0]) and of 4,096 misses (extra[1]).
+Measurement LoadAndLookUp(const std::string& path, std::int64_t entries,
+                          std::string (*text)(std::uint32_t)) {
+    TLanguageManager manager;
+    Measurement m = Measure([&] {
+        manager.LoadFromFile(FromUtf8(path));
+        return 0;
+    });
+    manager.SetLanguage(u"de");
+    std::mt19937 random(42);
+    std::uniform_int_distribution<std::uint32_t> pick(0, static_cast<std::uint32_t>(entries - 1));
+    std::vector<String> hits, misses;
+    for (std::uint32_t k = 0; k < kMissTexts; ++k) {
+        hits.push_back(FromUtf8(text(pick(random))));
+        misses.push_back(FromUtf8(text(kTextIndices - kMissTexts + k)));
+    }
+    if (manager.Get(hits[0]) == hits[0]) throw Exception(u"the loaded project translates nothing");
+    m.extra[0] = PerLookup(hits, [&](const String& s) { return manager.Get(s); });
+    m.extra[1] = PerLookup(misses, [&](const String& s) { return manager.Get(s); });
+    return m;
+}
+
+#ifdef PARVOX_TOOL
+// `parvox check` on a tiny project: the time and resident set the tool takes whatever it
+// reads, subtracted from its figures on the benchmark's files.
+const ChildResult& CheckBaseline(const std::string& tiny) {
+    static const ChildResult baseline = [&] {
+        ChildResult best = RunCommand({PARVOX_TOOL, "check", tiny}, kLimits, {0, 1});
+        for (int i = 0; i < 4; ++i) {
+            ChildResult again = RunCommand({PARVOX_TOOL, "check", tiny}, kLimits, {0, 1});
+            best.measurement.seconds =
+                std::min(best.measurement.seconds, again.measurement.seconds);
+        }
+        return best;
+    }();
+    return baseline;
+}
+
+ChildResult Check(const std::string& path, const std::string& tiny) {
+    const ChildResult& baseline = CheckBaseline(tiny);
+    ChildResult result = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
+    result.measurement.seconds =
+        std::max(1e-6, result.measurement.seconds - baseline.measurement.seconds);
+    result.measurement.heap = std::max<std::int64_t>(0, result.maxRss - baseline.maxRss);
+    return result;
+}
+#endif
+
+#if PARVOX_BENCH_ICONS
+// DecodeIcons(): the decoder's time on `bytes`; heap is the growth of the peak resident set
+// (Qt's image buffers bypass operator new), extra[0] is 1 when the icon was decoded, 0 when
+// it was refused.
+Measurement DecodeIcons(const std::string& bytes, const std::string& warmUp) {
+    DecodeIcon(warmUp);  // loads the image plugins
+    if (!ResetPeakResidentSet()) throw Exception(u"cannot reset the peak resident set");
+    const std::int64_t before = StatusBytes("self", "VmRSS");
+    bool decoded = false;
+    Measurement m = Measure([&] {
+        decoded = DecodeIcon(bytes);
+        return 0;
+    });
+    m.heap = StatusBytes("self", "VmHWM") - before;
+    m.extra[0] = decoded ? 1 : 0;
+    return m;
+}
+#endif
+
+// --- Cases and their results ---------------------------------------------------------------
+
+// One measured figure of a case: the hostile file's and the ordinary file's.
+struct Row {
+    std::string shape;
+    std::string size;
+    std::string unit;        // of the cost: "ms/MB" or "ns/lookup"
+    double megabytes = 0;    // hostile file
+    std::int64_t pairs = 0;  // (entry, distinct language) pairs of the hostile file
+    ChildResult hostile, ordinary;
+    double cost = 0, ordinaryCost = 0;
+    double budget = 0;  // bytes of heap allowed; 0: no heap figure
+    std::string note;
+};
+
+std::vector<Row>& Rows() {
+    static std::vector<Row> rows;
+    return rows;
+}
+
+std::string Describe(const ChildResult& r) {
+    switch (r.outcome) {
+        case Outcome::Ok:
+            return "ok";
+        case Outcome::OverTime:
+            return "stopped after " + std::to_string(kLimits.time.count()) + " s";
+        case Outcome::OverMemory:
+            return "stopped at the " + std::to_string(kHeapCap >> 30) + " GiB heap cap";
+        case Outcome::Failed:
+            return "failed: " + r.message;
+    }
+    return "?";
+}
+
+// Shapes of which a smaller size went over a limit: their larger sizes are not run.
+std::set<std::string>& Stopped() {
+    static std::set<std::string> stopped;
+    return stopped;
+}
+
+double Ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
+
+// Report(): the row into the benchmark's counters and the summary; false (the benchmark
+// skipped with the reason) when the hostile or ordinary file did not complete.
+bool Report(benchmark::State& state, Row row) {
+    for (const ChildResult* r : {&row.hostile, &row.ordinary}) {
+        if (r->outcome != Outcome::Ok) {
+            Stopped().insert(row.shape);
+            row.note = (r == &row.hostile ? "" : "ordinary file: ") + Describe(*r);
+            state.SkipWithError(row.note.c_str());
+            Rows().push_back(std::move(row));
+            return false;
+        }
+    }
+    state.counters["MB"] = row.megabytes;
+    state.counters[row.unit] = row.cost;
+    state.counters["ordinary"] = row.ordinaryCost;
+    state.counters["x_ordinary"] = Ratio(row.cost, row.ordinaryCost);
+    if (row.budget > 0) {
+        const double heap = static_cast<double>(row.hostile.measurement.heap);
+        state.counters["heap_MB_per_MB"] = heap / kMiB / row.megabytes;
+        state.counters["x_budget"] = heap / row.budget;
+        state.counters["pairs"] = static_cast<double>(row.pairs);
+    }
+    Rows().push_back(std::move(row));
+    return true;
+}
+
+double MsPerMb(const ChildResult& r, std::size_t bytes) {
+    return r.measurement.seconds * 1e3 / (static_cast<double>(bytes) / kMiB);
+}
+
+double Budget(const Shape& shape) {
+    return 3.0 * static_cast<double>(shape.bytes.size()) +
+           80.0 * static_cast<double>(shape.Pairs());
+}
+
+std::string SizeLabel(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+enum class Operation { ReadStream, LoadFile, Check };
+
+ChildResult Run(Operation op, const Shape& shape, const TempDir& dir, const std::string& name) {
+    switch (op) {
+        case Operation::ReadStream:
+            return RunIsolated([&] { return ReadFromStream(shape.bytes); }, kLimits);
+        case Operation::LoadFile: {
+            const std::string path = dir.Write(name, shape.bytes).string();
+            return RunIsolated([&] { return LoadIntoManager(path); }, kLimits);
+        }
+        case Operation::Check: {
+#ifdef PARVOX_TOOL
+            const std::string path = dir.Write(name, shape.bytes).string();
+            const std::string tiny = dir.Write("tiny.lng", Ordinary(1024).bytes).string();
+            return Check(path, tiny);
+#endif
+            break;
+        }
+    }
+    return {Outcome::Failed, {}, 0, "not built with the parvox tool"};
+}
+
+// The ordinary file's result per operation and size, measured once, and its cost.
+struct OrdinaryFile {
+    ChildResult result;
+    double cost = 0;
+};
+const OrdinaryFile& OrdinaryResult(Operation op, std::size_t size, const TempDir& dir) {
+    static std::map<std::pair<Operation, std::size_t>, OrdinaryFile> results;
+    auto it = results.find({op, size});
+    if (it == results.end()) {
+        const Shape ordinary = Ordinary(size);
+        OrdinaryFile file;
+        file.result = Run(op, ordinary, dir, "ordinary.lng");
+        file.cost = MsPerMb(file.result, ordinary.bytes.size());
+        it = results.emplace(std::pair{op, size}, file).first;
+    }
+    return it->second;
+}
+
+void ProjectCase(benchmark::State& state, const std::string& shapeName, Operation op,
+                 Shape (*make)(std::size_t), std::size_t size) {
+    for (auto _ : state) {
+        if (Stopped().count(shapeName) != 0) {
+            state.SkipWithError("not run: a smaller size of this shape went over a limit");
+            Rows().push_back({shapeName,
+                              SizeLabel(size),
+                              "ms/MB",
+                              0,
+                              0,
+                              {},
+                              {},
+                              0,
+                              0,
+                              0,
+                              "not run (a smaller size went over a limit)"});
+            return;
+        }
+        TempDir dir;
+        const Shape shape = make(size);
+        Row row;
+        row.shape = shapeName;
+        row.size = SizeLabel(size);
+        row.unit = "ms/MB";
+        row.megabytes = static_cast<double>(shape.bytes.size()) / kMiB;
+        row.pairs = shape.Pairs();
+        row.budget = Budget(shape);
+        row.hostile = Run(op, shape, dir, "hostile.lng");
+        const OrdinaryFile& ordinary = OrdinaryResult(op, size, dir);
+        row.ordinary = ordinary.result;
+        row.cost = MsPerMb(row.hostile, shape.bytes.size());
+        row.ordinaryCost = ordinary.cost;
+        state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
+        Report(state, std::move(row));
+    }
+}
+
+// The catalogue's language IDs, as the host has them.
+std::vector<std::string> CatalogueIds() {
+    std::vector<std::string> ids;
+    for (const TLanguage* language : *LanguageList) ids.push_back(ToUtf8(language->ID()));
+    return ids;
+}
+
+Shape EveryCatalogueLanguage(std::size_t size) {
+    static const std::vector<std::string> ids = CatalogueIds();
+    return EveryLanguage(size, ids);
+}
+
+// Shape 3: texts with one TextHash, loaded and looked up, against texts of the same length.
+void CollidingCase(benchmark::State& state, std::int64_t entries) {
+    const std::string shapeName = "3 texts with one hash";
+    for (auto _ : state) {
+        if (Stopped().count(shapeName + ": load") != 0) {
+            state.SkipWithError("not run: a smaller size of this shape went over a limit");
+            return;
+        }
+        if (TextHash(FromUtf8(CollidingText(0))) !=
+            TextHash(FromUtf8(CollidingText(kTextIndices - 1)))) {
+            state.SkipWithError("the colliding texts do not share their hash");
+            return;
+        }
+        TempDir dir;
+        const Shape colliding = TextEntries(entries, CollidingText);
+        const Shape plain = TextEntries(entries, PlainText);
+        const std::string hostilePath = dir.Write("colliding.lng", colliding.bytes).string();
+        const std::string plainPath = dir.Write("plain.lng", plain.bytes).string();
+        const ChildResult hostile = RunIsolated(
+            [&] { return LoadAndLookUp(hostilePath, entries, CollidingText); }, kLimits);
+        const ChildResult ordinary =
+            RunIsolated([&] { return LoadAndLookUp(plainPath, entries, PlainText); }, kLimits);
+
+        const std::string size = std::to_string(entries / 1000) + "k entries";
+        Row load;
+        load.shape = shapeName + ": load";
+        load.size = size;
+        load.unit = "ms/MB";
+        load.megabytes = static_cast<double>(colliding.bytes.size()) / kMiB;
+        load.pairs = colliding.Pairs();
+        load.budget = Budget(colliding);
+        load.hostile = hostile;
+        load.ordinary = ordinary;
+        load.cost = MsPerMb(hostile, colliding.bytes.size());
+        load.ordinaryCost = MsPerMb(ordinary, plain.bytes.size());
+        state.SetIterationTime(std::max(1e-9, hostile.measurement.seconds));
+        const bool loaded = Report(state, load);
+        for (int miss = 0; miss < 2; ++miss) {
+            Row lookup = Rows().back();  // as reported, with the reason when it failed
+            lookup.shape = shapeName + (miss ? ": Get miss" : ": Get hit");
+            lookup.unit = "ns/lookup";
+            lookup.budget = 0;
+            lookup.cost = hostile.measurement.extra[miss] * 1e9;
+            lookup.ordinaryCost = ordinary.measurement.extra[miss] * 1e9;
+            Rows().push_back(lookup);
+            if (!loaded) continue;
+            state.counters[miss ? "miss_ns" : "hit_ns"] = lookup.cost;
+            state.counters[miss ? "x_ordinary_miss" : "x_ordinary_hit"] =
+                Ratio(lookup.cost, lookup.ordinaryCost);
+        }
+    }
+}
+
+#if PARVOX_BENCH_ICONS
+// Shape 5: an icon whose 32 directory entries all point at one side x side PNG, against an
+// ordinary icon. The budget: 3x the file plus 1 MiB, room for one 256x256 image (the
+// format's own limit) decoded and converted.
+void IconCase(benchmark::State& state, int side) {
+    const std::string shapeName = "5 icon: 32 entries, one huge PNG";
+    for (auto _ : state) {
+        if (Stopped().count(shapeName) != 0) {
+            state.SkipWithError("not run: a smaller size of this shape went over a limit");
+            Rows().push_back({shapeName,
+                              std::to_string(side) + " px",
+                              "ms/MB",
+                              0,
+                              0,
+                              {},
+                              {},
+                              0,
+                              0,
+                              0,
+                              "not run (a smaller size went over a limit)"});
+            return;
+        }
+        const std::string hostileIco = IcoOfOneHugePng(side, 32);
+        const std::string ordinaryIco = OrdinaryIco();
+        Row row;
+        row.shape = shapeName;
+        row.size = std::to_string(side) + " px";
+        row.unit = "ms/MB";
+        row.megabytes = static_cast<double>(hostileIco.size()) / kMiB;
+        row.budget = 3.0 * static_cast<double>(hostileIco.size()) + kMiB;
+        row.hostile = RunIsolated([&] { return DecodeIcons(hostileIco, ordinaryIco); }, kLimits);
+        row.ordinary = RunIsolated([&] { return DecodeIcons(ordinaryIco, ordinaryIco); }, kLimits);
+        row.cost = MsPerMb(row.hostile, hostileIco.size());
+        row.ordinaryCost = MsPerMb(row.ordinary, ordinaryIco.size());
+        row.note = row.hostile.measurement.extra[0] > 0 ? "decoded" : "refused";
+        state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
+        if (Report(state, row)) state.SetLabel(Rows().back().note);
+    }
+}
+#endif
+
+void Register() {
+    const std::vector<std::size_t> sizes{std::size_t{1} << 20, std::size_t{4} << 20,
+                                         std::size_t{16} << 20};
+    struct ProjectShape {
+        const char* name;
+        Operation op;
+        Shape (*make)(std::size_t);
+    };
+    const ProjectShape shapes[] = {
+        {"1 repeated id=en", Operation::ReadStream, RepeatedEnglish},
+        {"1 repeated id=en, text_de lines", Operation::ReadStream, RepeatedEnglishGermanLines},
+        {"2 every language: read", Operation::ReadStream, EveryCatalogueLanguage},
+        {"2 every language: LoadFromFile", Operation::LoadFile, EveryCatalogueLanguage},
+#ifdef PARVOX_TOOL
+        {"4 unknown IDs: parvox check", Operation::Check, UnknownLanguages},
+#endif
+    };
+    for (const ProjectShape& shape : shapes) {
+        for (std::size_t size : sizes) {
+            const std::string name =
+                std::string("BM_Hostile/") + shape.name + "/" + SizeLabel(size);
+            benchmark::RegisterBenchmark(name.c_str(), ProjectCase, std::string(shape.name),
+                                         shape.op, shape.make, size)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (std::int64_t entries : {8'000, 32'000, 64'000}) {
+        const std::string name =
+            "BM_Hostile/3 texts with one hash/" + std::to_string(entries / 1000) + "k entries";
+        benchmark::RegisterBenchmark(name.c_str(), CollidingCase, entries)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+#if PARVOX_BENCH_ICONS
+    for (int side : {1024, 2048, 4096}) {
+        const std::string name = "BM_Hostile/5 icon/" + std::to_string(side) + " px";
+        benchmark::RegisterBenchmark(name.c_str(), IconCase, side)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+#endif
+}
+
+// --- The summary -----------------------------------------------------------------------------
+
+const char* Mark(bool ok) {
+    return ok ? "ok" : "OVER";
+}
+
+void PrintSummary() {
+    const std::vector<Row>& rows = Rows();
+    if (rows.empty()) return;
+    std::printf(
+        "\nEvery case (cost: the hostile file's, then the ordinary file's of the same size; "
+        "heap: peak\nagainst the budget of 3x the text plus 80 bytes per (entry, language) "
+        "pair)\n\n");
+    std::printf("%-36s %-11s %6s %9s %9s %9s %7s %8s %8s %8s %7s  %s\n", "shape", "size", "MB",
+                "pairs", "cost", "ordinary", "x ord", "heap MB", "ord MB", "budget", "x budg",
+                "unit, note");
+    for (const Row& r : rows) {
+        std::printf("%-36s %-11s %6.2f %9lld ", r.shape.c_str(), r.size.c_str(), r.megabytes,
+                    static_cast<long long>(r.pairs));
+        if (r.hostile.outcome != Outcome::Ok || r.ordinary.outcome != Outcome::Ok) {
+            std::printf("%9s %9s %7s %8s %8s %8s %7s  %s\n", "-", "-", "-", "-", "-", "-", "-",
+                        r.note.c_str());
+            continue;
+        }
+        std::printf("%9.2f %9.2f %7.2f ", r.cost, r.ordinaryCost, Ratio(r.cost, r.ordinaryCost));
+        if (r.budget > 0) {
+            const double heap = static_cast<double>(r.hostile.measurement.heap);
+            std::printf("%8.1f %8.1f %8.1f %7.2f  ", heap / kMiB,
+                        static_cast<double>(r.ordinary.measurement.heap) / kMiB, r.budget / kMiB,
+                        heap / r.budget);
+        } else {
+            std::printf("%8s %8s %8s %7s  ", "-", "-", "-", "-");
+        }
+        std::printf("%s %s\n", r.unit.c_str(), r.note.c_str());
+    }
+
+    std::printf(
+        "\nTargets per shape: the cost per MB (per lookup) at the largest size <= 1.5x the "
+        "smallest's (growth;\nalso shown against the ordinary file's own growth, which the "
+        "machine's caches cause); <= 3x the\nordinary file's at every size (worst shown); "
+        "peak heap <= budget at every size (worst shown)\n\n");
+    std::printf("%-36s %-10s %9s %9s %11s %9s %12s %11s %11s\n", "shape", "unit", "smallest",
+                "largest", "growth", "ord grow", "growth/ord", "worst x ord", "worst x bud");
+    std::vector<std::string> order;
+    for (const Row& r : rows) {
+        if (std::find(order.begin(), order.end(), r.shape) == order.end()) order.push_back(r.shape);
+    }
+    for (const std::string& shape : order) {
+        std::vector<const Row*> of;
+        for (const Row& r : rows) {
+            if (r.shape == shape) of.push_back(&r);
+        }
+        const Row* failed = nullptr;
+        double worstOrdinary = 0, worstBudget = 0;
+        for (const Row* r : of) {
+            if (r->hostile.outcome != Outcome::Ok || r->ordinary.outcome != Outcome::Ok) {
+                failed = r;
+                break;
+            }
+            worstOrdinary = std::max(worstOrdinary, Ratio(r->cost, r->ordinaryCost));
+            if (r->budget > 0) {
+                worstBudget = std::max(
+                    worstBudget, static_cast<double>(r->hostile.measurement.heap) / r->budget);
+            }
+        }
+        if (failed != nullptr) {
+            std::printf("%-36s OVER: at %s %s\n", shape.c_str(), failed->size.c_str(),
+                        failed->note.c_str());
+            continue;
+        }
+        const double growth = Ratio(of.back()->cost, of.front()->cost);
+        const double ordinaryGrowth = Ratio(of.back()->ordinaryCost, of.front()->ordinaryCost);
+        const double relative = Ratio(growth, ordinaryGrowth);
+        char budget[32] = "-";
+        if (of.front()->budget > 0) {
+            std::snprintf(budget, sizeof budget, "%.2f %s", worstBudget, Mark(worstBudget <= 1));
+        }
+        std::printf("%-36s %-10s %9.2f %9.2f %6.2f %-4s %9.2f %7.2f %-4s %6.2f %-4s %11s\n",
+                    shape.c_str(), of.front()->unit.c_str(), of.front()->cost, of.back()->cost,
+                    growth, Mark(growth <= 1.5), ordinaryGrowth, relative, Mark(relative <= 1.5),
+                    worstOrdinary, Mark(worstOrdinary <= 3), budget);
+    }
+}
+
+}  // namespace
+}  // namespace parvox::bench
+
+int main(int argc, char** argv) {
+    // Freed memory stays with the process, so that repeated runs of a case do not pay the
+    // host's first touch of fresh pages again.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    parvox::bench::Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    parvox::bench::PrintSummary();
+    return 0;
+}
