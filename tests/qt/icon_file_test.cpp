@@ -245,9 +245,9 @@ TEST(IconFileTest, PixelsMissingBehindAGoodHeaderRaiseQtsReason) {
     }
 }
 
-// Qt's allocation limit is process-wide: an icon lowers it only while it decodes, so the
-// application's own images keep the limit it chose.
-TEST(IconFileTest, QtsAllocationLimitIsPutBackAfterEveryDecode) {
+// Qt's allocation limit is process-wide and unsynchronised: decoding an icon must leave the
+// limit the application chose alone.
+TEST(IconFileTest, QtsAllocationLimitIsLeftAlone) {
     const int original = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(7);
     const QByteArray good = IcoBytes({{16, 16}, {32, 32}});

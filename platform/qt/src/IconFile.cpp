@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "parvox/SysUtils.h"
@@ -24,34 +23,6 @@ constexpr std::size_t kRecordSize = 16;
 constexpr std::size_t kBitmapHeaderSize = 40;
 constexpr std::size_t kPngSizeEnd = 24;
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// Qt's image allocation limit, in MiB, while an icon image decodes. Qt refuses an image whose
-// size in whole MiB exceeds the limit, so 1 admits just under 2 MiB: a 256x256 image at four
-// bytes a pixel is 256 KiB, at 16 bits a channel 512 KiB.
-constexpr int kDecodeLimitMiB = 1;
-
-// Lowers Qt's allocation limit for one decode and puts the previous value back. The limit is
-// process-wide, so it is lowered only for the decode: images the application decodes itself
-// keep the application's limit. The mutex keeps two icon decodes from restoring each other's
-// value.
-class DecodeLimit {
-public:
-    DecodeLimit() : lock_(Mutex()), saved_(QImageReader::allocationLimit()) {
-        QImageReader::setAllocationLimit(kDecodeLimitMiB);
-    }
-    ~DecodeLimit() { QImageReader::setAllocationLimit(saved_); }
-    DecodeLimit(const DecodeLimit&) = delete;
-    DecodeLimit& operator=(const DecodeLimit&) = delete;
-
-private:
-    static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
-    }
-
-    std::lock_guard<std::mutex> lock_;
-    int saved_;
-};
 
 using Bytes = std::span<const std::byte>;
 
@@ -185,11 +156,11 @@ QImage DecodeImage(const IconImage& image, std::string& error) {
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");
-    QImage result;
-    {
-        DecodeLimit limit;
-        result = reader.read();
-    }
+    // Qt allocates by the sizes in the image's own header, checked above against the 256x256
+    // limit, so the decode is bounded without lowering Qt's allocation limit: that limit is
+    // one unsynchronised value for the whole process, and changing it here would race with
+    // the application's own decodes on other threads.
+    QImage result = reader.read();
     if (result.isNull()) {
         error = image.name + ": " + reader.errorString().toStdString();
         return {};
