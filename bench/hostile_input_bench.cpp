@@ -10,6 +10,7 @@
 // every size, and the peak heap within the budget.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +37,6 @@
 namespace parvox::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using testing::TempDir;
 
 constexpr double kMiB = 1 << 20;
@@ -45,29 +45,36 @@ constexpr double kMiB = 1 << 20;
 constexpr std::int64_t kHeapCap = std::int64_t{2} << 30;
 const Limits kLimits{std::chrono::seconds(20), std::int64_t{5} << 29};
 
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Processor time of the process (each case runs alone in its own): other work on this shared
+// machine disturbs it much less than wall time.
+double CpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Measure(): runs `run` once counting the heap (within the cap), then again without counting
-// while the runs so far took less than a second, five runs at most; the fastest uncounted run
-// (or the counted one when it was alone). What `run` returns is freed outside the timing.
+// Measure(): runs `run` once counting the heap (within the cap), then at least twice more
+// without counting, 20 runs at most, while the runs so far took less than half a second. The
+// time is that of the fastest uncounted run: those find the heap's pages touched already,
+// where the first run pays the host's first touch of fresh pages, which on this kind of
+// virtual machine is slow and varies widely. A first run of over 5 s is far over any target
+// and stands alone. What `run` returns is freed outside the timing.
 template <class Run>
 Measurement Measure(Run run) {
     Measurement m;
     ResetHeapCount(kHeapCap);
-    Clock::time_point start = Clock::now();
+    double start = CpuSeconds();
     {
         [[maybe_unused]] auto kept = run();
-        m.seconds = Since(start);
+        m.seconds = CpuSeconds() - start;
         StopHeapCount();
     }
     m.heap = PeakHeap();
     double total = m.seconds;
-    for (int i = 0; i < 4 && total < 1.0; ++i) {
-        start = Clock::now();
+    for (int i = 0; i < 19 && (i < 2 ? m.seconds < 5 : total < 0.5); ++i) {
+        start = CpuSeconds();
         [[maybe_unused]] auto kept = run();
-        const double seconds = Since(start);
+        const double seconds = CpuSeconds() - start;
         total += seconds;
         m.seconds = i == 0 ? seconds : std::min(m.seconds, seconds);
     }
@@ -83,35 +90,39 @@ Measurement ReadFromStream(const std::string& bytes) {
     });
 }
 
-Measurement LoadIntoManager(const std::string& path) {
-    TLanguageManager manager;
-    return Measure([&] {
-        manager.LoadFromFile(FromUtf8(path));
-        return 0;
-    });
+// A new manager per run, freed outside the timing: every run loads into the same state.
+std::unique_ptr<TLanguageManager> LoadedManager(const std::string& path) {
+    auto manager = std::make_unique<TLanguageManager>();
+    manager->LoadFromFile(FromUtf8(path));
+    return manager;
 }
 
-// The seconds per call of `get` over `texts`, repeated for a tenth of a second at least.
+Measurement LoadIntoManager(const std::string& path) {
+    return Measure([&] { return LoadedManager(path); });
+}
+
+// The seconds per call of `get` over `texts`: the fastest of at least five passes over them,
+// repeated for a fifth of a second at least.
 template <class Get>
 double PerLookup(const std::vector<String>& texts, Get get) {
-    std::size_t calls = 0;
-    const Clock::time_point start = Clock::now();
-    do {
+    const double start = CpuSeconds();
+    double best = 0;
+    for (int pass = 0; pass < 5 || CpuSeconds() - start < 0.2; ++pass) {
+        const double passStart = CpuSeconds();
         for (const String& text : texts) benchmark::DoNotOptimize(get(text));
-        calls += texts.size();
-    } while (Since(start) < 0.1);
-    return Since(start) / static_cast<double>(calls);
+        const double seconds = CpuSeconds() - passStart;
+        best = pass == 0 ? seconds : std::min(best, seconds);
+    }
+    return best / static_cast<double>(texts.size());
 }
 
 // LoadAndLookUp(): the load as LoadIntoManager, then the time per Get of 4,096 hits drawn
 // uniformly from the entries (extra[0]) and of 4,096 misses (extra[1]).
 Measurement LoadAndLookUp(const std::string& path, std::int64_t entries,
                           std::string (*text)(std::uint32_t)) {
-    TLanguageManager manager;
-    Measurement m = Measure([&] {
-        manager.LoadFromFile(FromUtf8(path));
-        return 0;
-    });
+    Measurement m = LoadIntoManager(path);
+    const std::unique_ptr<TLanguageManager> loaded = LoadedManager(path);
+    TLanguageManager& manager = *loaded;
     manager.SetLanguage(u"de");
     std::mt19937 random(42);
     std::uniform_int_distribution<std::uint32_t> pick(0, static_cast<std::uint32_t>(entries - 1));
@@ -142,9 +153,15 @@ const ChildResult& CheckBaseline(const std::string& tiny) {
     return baseline;
 }
 
+// Check(): `parvox check` on `path`, the fastest of three runs when one takes under a second.
 ChildResult Check(const std::string& path, const std::string& tiny) {
     const ChildResult& baseline = CheckBaseline(tiny);
     ChildResult result = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
+    for (int i = 0; i < 2 && result.outcome == Outcome::Ok && result.measurement.seconds < 1; ++i) {
+        const ChildResult again = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
+        result.measurement.seconds =
+            std::min(result.measurement.seconds, again.measurement.seconds);
+    }
     result.measurement.seconds =
         std::max(1e-6, result.measurement.seconds - baseline.measurement.seconds);
     result.measurement.heap = std::max<std::int64_t>(0, result.maxRss - baseline.maxRss);
@@ -572,10 +589,10 @@ void PrintSummary() {
 }  // namespace parvox::bench
 
 int main(int argc, char** argv) {
-    // Freed memory stays with the process, so that repeated runs of a case do not pay the
-    // host's first touch of fresh pages again.
+    // Freed memory, large blocks included, stays with the process, so that the repeated runs
+    // of a case do not pay the host's slow first touch of fresh pages again.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     parvox::bench::Register();
