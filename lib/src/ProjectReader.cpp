@@ -1,7 +1,12 @@
 // The reader of project text: UTF-16LE lines in sections, parsed straight from the stream's
 // bytes.
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "TextEscapes.h"
 #include "parvox/Project.h"
@@ -29,17 +34,26 @@ bool IsHeader(StringView line, StringView header) {
     return line.size() == header.size() && HasKey(line, header);
 }
 
-// The catalogue language whose ID equals `id` exactly; nullptr if none.
-TLanguage* CatalogueLanguage(StringView id) {
-    if (LanguageList == nullptr) return nullptr;
-    for (TLanguage* language : *LanguageList) {
-        if (language->ID() == id) return language;
-    }
-    return nullptr;
+// Language IDs are at most two code units, so an ID and its length pack into one key; a
+// longer ID gets none and names no language here.
+constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+
+std::uint64_t IdKey(StringView id) {
+    if (id.size() > 2) return kNoKey;
+    std::uint64_t key = std::uint64_t{id.size()} << 32;
+    if (!id.empty()) key |= std::uint64_t{id[0]} << 16;
+    if (id.size() == 2) key |= id[1];
+    return key;
 }
 
-// The reader's state lives as long as one read: the current section, the current entry and
-// the primary language's ID.
+// The reader's state lives as long as one read: the current section, the current entry, the
+// primary language's ID and the languages met so far.
+//
+// A hostile text may list one language a hundred thousand times, or every catalogue language
+// before many small entries, so nothing here walks a language list per line or per listing:
+// languages are found by ID through maps, the project's languages are also kept once each
+// (numbered in the order they were first listed), and each entry is filled in one pass from
+// a mark of the languages it already has.
 class Reader {
 public:
     explicit Reader(TProject& project) : project_(project) {}
@@ -51,12 +65,55 @@ private:
     bool ReadHeader(StringView line);
     void ReadEntryLine(StringView line);
     void DropCurrentIfEmpty();
+    TLanguage* CatalogueLanguage(std::uint64_t key);
+    TLanguage* ProjectLanguage(std::uint64_t key) const;
+    void AddLanguage(std::uint64_t key, TLanguage* language);
+    void FillEntries();
 
     TProject& project_;
     Section section_ = Section::None;
     TEntry* current_ = nullptr;
     String primaryId_;
+
+    // The catalogue by ID, the first language of each ID as a front-to-back search finds it;
+    // built at the first lookup (LanguageList does not change while a read runs).
+    std::unordered_map<std::uint64_t, TLanguage*> catalogue_;
+    bool catalogueBuilt_ = false;
+    // The project's languages once each: by ID, and by object to their number, which is their
+    // place in `distinct_`.
+    std::unordered_map<std::uint64_t, TLanguage*> byId_;
+    std::unordered_map<const TLanguage*, std::uint32_t> number_;
+    std::vector<TLanguage*> distinct_;
 };
+
+TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
+    if (key == kNoKey || LanguageList == nullptr) return nullptr;
+    if (!catalogueBuilt_) {
+        catalogueBuilt_ = true;
+        catalogue_.reserve(static_cast<size_t>(LanguageList->Count()));
+        for (TLanguage* language : *LanguageList) {
+            const std::uint64_t k = IdKey(language->ID());
+            if (k != kNoKey) catalogue_.try_emplace(k, language);
+        }
+    }
+    auto it = catalogue_.find(key);
+    return it == catalogue_.end() ? nullptr : it->second;
+}
+
+// Every language of the project came from CatalogueLanguage(), so one ID names one object,
+// and it is the first listed language with that ID.
+TLanguage* Reader::ProjectLanguage(std::uint64_t key) const {
+    auto it = byId_.find(key);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+void Reader::AddLanguage(std::uint64_t key, TLanguage* language) {
+    project_.Languages()->Add(language);
+    if (byId_.try_emplace(key, language).second) {
+        number_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
+        distinct_.push_back(language);
+    }
+}
 
 bool Reader::ReadHeader(StringView line) {
     if (line.size() < 9 || line.front() != u'[' || line.back() != u']') return false;
@@ -107,9 +164,8 @@ void Reader::ReadLine(StringView line) {
             return;
         case Section::Languages:
             if (HasKey(line, u"id=") && line.size() == 5) {
-                if (TLanguage* language = CatalogueLanguage(line.substr(3))) {
-                    project_.Languages()->Add(language);
-                }
+                const std::uint64_t key = IdKey(line.substr(3));
+                if (TLanguage* language = CatalogueLanguage(key)) AddLanguage(key, language);
             }
             return;
         case Section::Entries:
@@ -120,7 +176,10 @@ void Reader::ReadLine(StringView line) {
 
 void Reader::DropCurrentIfEmpty() {
     if (current_ != nullptr && current_->Translations()->Count() == 0) {
-        project_.Entries()->Remove(current_);
+        // The current entry is always the last one: removing it from the back keeps a text
+        // of many dropped entries linear.
+        TEntryList& entries = *project_.Entries();
+        entries.Delete(entries.Count() - 1);
         delete current_;
         current_ = nullptr;
     }
@@ -131,7 +190,8 @@ void Reader::ReadEntryLine(StringView line) {
         DropCurrentIfEmpty();
         auto entry =
             std::make_unique<TEntry>(detail::UnescapeLineBreaks(line.substr(8)), &project_);
-        entry->Translations()->Reserve(std::max(project_.Languages()->Count(), 1));
+        // Room for one translation per language known so far: the fill gives it that many.
+        entry->Translations()->Reserve(std::max(static_cast<int>(distinct_.size()), 1));
         project_.Entries()->Add(entry.get());
         current_ = entry.release();
         return;
@@ -148,19 +208,12 @@ void Reader::ReadEntryLine(StringView line) {
             return;
         }
         // The ID is characters 6 and 7; character 8 ("=" when written) is not checked.
-        const StringView id = line.substr(5, 2);
-        TLanguageList& languages = *project_.Languages();
-        TLanguage* language = nullptr;
-        for (TLanguage* candidate : languages) {
-            if (candidate->ID() == id) {
-                language = candidate;
-                break;
-            }
-        }
+        const std::uint64_t key = IdKey(line.substr(5, 2));
+        TLanguage* language = ProjectLanguage(key);
         if (language == nullptr) {
-            language = CatalogueLanguage(id);
+            language = CatalogueLanguage(key);
             if (language == nullptr) return;
-            languages.Add(language);
+            AddLanguage(key, language);
         }
         const StringView value = line.size() > 8 ? line.substr(8) : StringView();
         auto translation =
@@ -170,39 +223,45 @@ void Reader::ReadEntryLine(StringView line) {
     }
 }
 
+// Every entry gets a translation for every language object, once, however often the language
+// is listed: the missing ones, empty, in the order the languages were first listed.
+void Reader::FillEntries() {
+    // has[n] == stamp: the entry being filled has a translation in language number n.
+    std::vector<std::uint32_t> has(distinct_.size(), 0);
+    std::uint32_t stamp = 0;
+    for (TEntry* entry : *project_.Entries()) {
+        ++stamp;
+        TTranslationList& translations = *entry->Translations();
+        int present = 0;
+        for (const TTranslation* translation : translations) {
+            std::uint32_t& mark = has[number_.find(translation->Language())->second];
+            if (mark != stamp) ++present;
+            mark = stamp;
+        }
+        const int missing = static_cast<int>(distinct_.size()) - present;
+        if (missing == 0) continue;
+        translations.Reserve(translations.Count() + missing);
+        for (size_t n = 0; n < distinct_.size(); ++n) {
+            if (has[n] == stamp) continue;
+            auto translation = std::make_unique<TTranslation>(distinct_[n], String());
+            translations.Add(translation.get());
+            translation.release();
+        }
+    }
+}
+
 void Reader::Finish() {
     DropCurrentIfEmpty();
 
     if (primaryId_.size() == 2) {
-        for (TLanguage* language : *project_.Languages()) {
-            if (language->ID() == primaryId_) {
-                project_.SetPrimaryLanguage(language);
-                break;
-            }
+        if (TLanguage* language = ProjectLanguage(IdKey(primaryId_))) {
+            project_.SetPrimaryLanguage(language);
         }
     }
     if (project_.PrimaryLanguage() == nullptr) {
         throw Exception(u"No primary language could be found");
     }
-
-    // Every entry gets a translation for every language object, once, however often the
-    // language is listed.
-    for (TLanguage* language : *project_.Languages()) {
-        for (TEntry* entry : *project_.Entries()) {
-            bool found = false;
-            for (const TTranslation* translation : *entry->Translations()) {
-                if (translation->Language() == language) {
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                auto translation = std::make_unique<TTranslation>(language, String());
-                entry->Translations()->Add(translation.get());
-                translation.release();
-            }
-        }
-    }
+    FillEntries();
 }
 
 // Walks the lines of UTF-16 text: each runs to the next CR LF, and its content ends at its

@@ -9,8 +9,10 @@ namespace parvox {
 namespace {
 
 using testing::Describe;
+using testing::FakeLocaleService;
 using testing::ProjectText;
 using testing::Read;
+using testing::ScopedLanguageList;
 using testing::TestCatalogue;
 using testing::Utf16Le;
 
@@ -126,6 +128,27 @@ std::vector<ReaderCase> ReaderCases() {
          ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de", "id=en", "id=de",
                       "[entries]", "text_id=A", "text_en=a"}),
          "name='' primary=de languages=[de en de]\n'A' en='a' de=''"},
+
+        // Languages listed many times, or first named by a translation line: the list keeps
+        // every listing, each entry gains one empty translation per missing language object,
+        // in the order the languages were first listed.
+        {"FillFollowsFirstListing",
+         ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=fr", "id=en", "id=fr",
+                      "id=en", "[entries]", "text_id=A", "text_de=d", "text_de=e", "text_id=B",
+                      "text_xx=x", "text_id=C", "text_en=c", "[languages]", "id=de", "id=fr"}),
+         "name='' primary=en languages=[fr en fr en de de fr]\n"
+         "'A' de='d' de='e' fr='' en=''\n'C' en='c' fr='' de=''"},
+        {"EntriesBeforeAnyLanguage",
+         ProjectText({"[settings]", "primarylanguage=de", "[entries]", "text_id=A", "text_de=d",
+                      "text_id=B", "text_id=C", "text_fr=f", "[languages]", "id=en", "id=en"}),
+         "name='' primary=de languages=[de fr en en]\n'A' de='d' fr='' en=''\n"
+         "'C' fr='f' de='' en=''"},
+        {"PrimaryNamedOnlyByTranslationLine",
+         ProjectText({"[settings]", "primarylanguage=fr", "[languages]", "id=en", "[entries]",
+                      "text_id=A", "text_fr=f", "text_id=B"}),
+         "name='' primary=fr languages=[en fr]\n'A' fr='f' en=''"},
+        {"ShortTranslationKeysNameNoLanguage",
+         With({"text_id=A", "text_", "text_e", "text_d=x", "text_de"}), head + "\n'A' de='' en=''"},
     };
 }
 
@@ -147,6 +170,30 @@ TEST_P(ReaderTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, ReaderTest, ::testing::ValuesIn(ReaderCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A catalogue whose population stopped early may hold one ID twice; every ID in the text
+// resolves to the first language with it, as a front-to-back search of the catalogue finds it.
+TEST(Reader, FirstCatalogueLanguageOfAnIdIsTaken) {
+    FakeLocaleService host;
+    host.AddLocale(0x0407, "de", "German")
+        .AddLocale(0x0409, "en", "English (US)")
+        .AddLocale(0x0809, "en", "English (UK)")
+        .AddRaw("0000zzzz");
+    ScopedLocaleService scopedHost(host);
+    ScopedLanguageList list(std::make_unique<TLanguageList>(true));
+    ASSERT_EQ(list.List().Count(), 3);
+    TLanguage* first = list.List()[1];
+    ASSERT_EQ(first->ID(), u"en");
+    ASSERT_EQ(list.List()[2]->ID(), u"en");
+
+    auto project =
+        Read(ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=de", "id=en",
+                          "[entries]", "text_id=A", "text_en=a", "[languages]", "id=en"}));
+    EXPECT_EQ(project->PrimaryLanguage(), first);
+    EXPECT_EQ((*project->Languages())[1], first);
+    EXPECT_EQ((*project->Languages())[2], first);
+    EXPECT_EQ((*(*project->Entries())[0]->Translations())[0]->Language(), first);
+}
 
 TEST(Reader, ReadsWholeContentWhateverThePosition) {
     TestCatalogue catalogue;
