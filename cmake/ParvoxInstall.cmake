@@ -5,9 +5,10 @@
 #   target_link_libraries(app PRIVATE Parvox::parvox)          # or Parvox::qt for the controls
 #   parvox_add_resources(app RCDATA PARVOXLANGAPP app.lng)
 #
-# Exported targets: Parvox::platform, Parvox::parvox and, in a build with the GUI, Parvox::qt
-# (the Qt controls together with the language icon list), Parvox::qt_controls and
-# Parvox::icons. Only these targets and the tool are installed, so building them is enough
+# Exported targets: Parvox::platform, Parvox::parvox, Parvox::validate (the program that
+# parvox_add_resources runs to read embedded projects at build time) and, in a build with the
+# GUI, Parvox::qt (the Qt controls together with the language icon list), Parvox::qt_controls
+# and Parvox::icons. Only these targets and the tool are installed, so building them is enough
 # before an install: cmake --build <dir> --target parvox_install_targets.
 
 include(GNUInstallDirs)
@@ -18,9 +19,11 @@ set(_parvox_root "${PROJECT_SOURCE_DIR}")
 
 set_target_properties(parvox_platform PROPERTIES EXPORT_NAME platform)
 set_target_properties(parvox PROPERTIES EXPORT_NAME parvox)
-install(TARGETS parvox_platform parvox
+set_target_properties(parvox_validate PROPERTIES EXPORT_NAME validate)
+install(TARGETS parvox_platform parvox parvox_validate
     EXPORT ParvoxTargets
-    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(EXPORT ParvoxTargets
     NAMESPACE Parvox::
     DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
@@ -32,7 +35,7 @@ install(DIRECTORY "${_parvox_root}/platform/include/" "${_parvox_root}/lib/inclu
     FILES_MATCHING PATTERN "*.h"
     PATTERN "LanguageIcons.h" EXCLUDE)
 
-set(_parvox_install_targets parvox_platform parvox)
+set(_parvox_install_targets parvox_platform parvox parvox_validate)
 
 if(PARVOX_GUI)
     # Parvox::qt, as consumers know it, is the controls with the icon list; inside this build

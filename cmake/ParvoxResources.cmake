@@ -1,6 +1,6 @@
 # Compiles resources into a target as constant data that the resource service finds at run time.
 #
-#   parvox_add_resources(<target>
+#   parvox_add_resources(<target> [UNCHECKED]
 #       [RCDATA <name> <file> [<name> <file>...]]
 #       [RCDATA_ID <number> <file> [<number> <file>...]]
 #       [ICON <name> <file> [<name> <file>...]]
@@ -12,7 +12,15 @@
 # files are taken from the current source directory. Names and texts are UTF-8. Raw-data names
 # are matched exactly, icon names without regard to ASCII letter case, string names exactly;
 # a name that repeats within its kind (for icons: ignoring ASCII case) is an error. Integer
-# identifiers run from 1 to 65535.
+# identifiers run from 1 to 65535. A path that CMake cannot pass on unchanged (one with ";",
+# an unpaired "[" or "]", a backslash, "$<" or a control character) is refused.
+#
+# Projects are checked at build time: every raw-data resource whose name begins with
+# PARVOXLANG, which the language manager loads at start-up, is read by the library's own
+# reader (the Parvox::validate program), and a file that does not read fails the build with
+# its name and the reader's message. UNCHECKED, right after <target>, embeds the projects of
+# that call without reading them, for tests that need a broken project in their executable.
+# A cross build cannot run the reader and skips the check.
 #
 # Every call must come from the directory that created <target>. Editing an input file
 # regenerates and recompiles only the generated source. <target> is best the executable; a
@@ -183,12 +191,44 @@ function(_parvox_resources_write_if_changed path content)
     file(WRITE "${path}" "${content}")
 endfunction()
 
-# A list element in bracket form, so that paths may hold quotes, backslashes and dollars.
+# A list element in bracket form, so that paths may hold quotes and dollars.
 function(_parvox_resources_bracket value out_var)
     if(value MATCHES "]=====]")
         message(FATAL_ERROR "parvox_add_resources: unsupported path '${value}'")
     endif()
     set(${out_var} "[=====[${value}]=====]" PARENT_SCOPE)
+endfunction()
+
+# Paths travel in CMake lists and in the dependencies of build rules, which would silently
+# change some of them into other paths: ";" splits a list element, an unpaired "[" or "]"
+# joins the elements up to its partner, a backslash turns into "/" in dependencies, "$<"
+# starts a generator expression, and control characters break the build files. Such a path
+# is refused rather than embedding some other file.
+string(ASCII 1 _first_control)
+string(ASCII 31 _last_control)
+string(ASCII 127 _delete)
+set(_PARVOX_RESOURCES_CONTROLS "${_first_control}-${_last_control}${_delete}")
+function(_parvox_resources_check_path target path)
+    string(REGEX REPLACE "[^[]" "" opening "${path}")
+    string(REGEX REPLACE "[^]]" "" closing "${path}")
+    string(LENGTH "${opening}" opening)
+    string(LENGTH "${closing}" closing)
+    if(path MATCHES ";")
+        set(reason "a semicolon")
+    elseif(NOT opening EQUAL closing)
+        set(reason "an unpaired square bracket")
+    elseif(path MATCHES "\\\\")
+        set(reason "a backslash")
+    elseif(path MATCHES "\\$<")
+        set(reason "\"$<\"")
+    elseif(path MATCHES "[${_PARVOX_RESOURCES_CONTROLS}]")
+        set(reason "a control character")
+    else()
+        return()
+    endif()
+    message(FATAL_ERROR "parvox_add_resources(${target}): cannot embed '${path}': the path "
+        "contains ${reason}, which CMake cannot pass on unchanged; rename the file or its "
+        "directory")
 endfunction()
 
 function(parvox_add_resources target)
@@ -211,6 +251,7 @@ function(parvox_add_resources target)
     get_target_property(sources ${target} PARVOX_RESOURCES_SOURCES)
     get_target_property(keys ${target} PARVOX_RESOURCES_KEYS)
     get_target_property(files ${target} PARVOX_RESOURCES_FILES)
+    get_target_property(projects ${target} PARVOX_RESOURCES_PROJECTS)
     get_target_property(started ${target} PARVOX_RESOURCES_STARTED)
     if(NOT started)
         # First call: the source is written once every call of this directory has been made.
@@ -221,6 +262,7 @@ function(parvox_add_resources target)
         set(sources "")
         set(keys "")
         set(files "")
+        set(projects "")
         # A deferred call expands its arguments when it runs, so the name goes in literally.
         cmake_language(EVAL CODE
             "cmake_language(DEFER CALL _parvox_resources_finish [==[${target}]==])")
@@ -230,12 +272,21 @@ function(parvox_add_resources target)
     # texts that hold semicolons.
     set(kind "")
     set(i 1)
+    set(checked TRUE)
+    if(ARGC GREATER 1 AND ARGV1 STREQUAL "UNCHECKED")
+        set(checked FALSE)
+        set(i 2)
+    endif()
     while(i LESS ARGC)
         set(arg "${ARGV${i}}")
         if(arg MATCHES "^(RCDATA|RCDATA_ID|ICON|STRING)$")
             set(kind "${arg}")
             math(EXPR i "${i} + 1")
             continue()
+        endif()
+        if(arg STREQUAL "UNCHECKED")
+            message(FATAL_ERROR "parvox_add_resources(${target}): UNCHECKED must come right "
+                "after the target")
         endif()
         if(kind STREQUAL "")
             message(FATAL_ERROR "parvox_add_resources(${target}): '${arg}' comes before "
@@ -283,10 +334,15 @@ function(parvox_add_resources target)
         else()
             cmake_path(ABSOLUTE_PATH value BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
                 NORMALIZE OUTPUT_VARIABLE source)
+            _parvox_resources_check_path(${target} "${source}")
             if(NOT EXISTS "${source}" OR IS_DIRECTORY "${source}")
                 message(FATAL_ERROR "parvox_add_resources(${target}): no file '${source}'")
             endif()
             list(APPEND files "${source}")
+            # The projects the manager will load: raw data named with its prefix.
+            if(checked AND kind STREQUAL "RCDATA" AND arg MATCHES "^PARVOXLANG")
+                list(APPEND projects "${source}")
+            endif()
         endif()
         # Empty names and texts would vanish from a CMake list, so each element gets a prefix.
         list(APPEND kinds "${stored_kind}")
@@ -301,7 +357,8 @@ function(parvox_add_resources target)
         PARVOX_RESOURCES_NAMES "${names}"
         PARVOX_RESOURCES_SOURCES "${sources}"
         PARVOX_RESOURCES_KEYS "${keys}"
-        PARVOX_RESOURCES_FILES "${files}")
+        PARVOX_RESOURCES_FILES "${files}"
+        PARVOX_RESOURCES_PROJECTS "${projects}")
 endfunction()
 
 function(_parvox_resources_finish target)
@@ -311,6 +368,7 @@ function(_parvox_resources_finish target)
     get_target_property(names ${target} PARVOX_RESOURCES_NAMES)
     get_target_property(sources ${target} PARVOX_RESOURCES_SOURCES)
     get_target_property(files ${target} PARVOX_RESOURCES_FILES)
+    get_target_property(projects ${target} PARVOX_RESOURCES_PROJECTS)
     if(NOT files)
         set(files "")
     endif()
@@ -345,6 +403,31 @@ set(PARVOX_RES_SOURCES${source_items})
         COMMENT "Embedding resources of ${target}"
         VERBATIM)
     target_sources(${target} PRIVATE "${output}")
+
+    # Every project the manager will load is read at build time by the library's own reader
+    # (Parvox::validate), so that a broken one fails the build, naming the file, instead of
+    # leaving the application untranslated without a word. The stamp exists only once all of
+    # them read; it is built before the target's objects but is no input of the embedded data,
+    # so a new reader re-reads the projects without recompiling them. A cross build skips the
+    # check, as its validator runs on the target's system and not on the build host.
+    if(NOT projects STREQUAL "" AND NOT CMAKE_CROSSCOMPILING)
+        if(NOT TARGET Parvox::validate)
+            message(FATAL_ERROR "parvox_add_resources(${target}): Parvox::validate, which reads "
+                "the embedded projects at build time, is not defined (find_package(Parvox) "
+                "defines it)")
+        endif()
+        list(REMOVE_DUPLICATES projects)
+        set(stamp "${dir}/${target}.projects-read")
+        add_custom_command(
+            OUTPUT "${stamp}"
+            COMMAND "$<TARGET_FILE:Parvox::validate>" ${projects}
+            COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+            DEPENDS ${projects} "$<TARGET_FILE:Parvox::validate>"
+            COMMENT "Reading the projects embedded in ${target}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${stamp}")
+    endif()
+
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
         target_link_options(${target} INTERFACE "LINKER:--undefined=${anchor}")
