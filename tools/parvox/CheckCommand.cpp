@@ -4,6 +4,8 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Command.h"
 #include "ProjectFiles.h"
@@ -13,13 +15,18 @@ namespace parvox::tool {
 
 namespace {
 
-bool InCatalogue(StringView id) {
-    if (LanguageList == nullptr) return false;
-    for (const TLanguage* language : *LanguageList) {
-        if (language->ID() == id) return true;
+// The IDs of the host's catalogue, looked up once per line that names a language.
+class CatalogueIds {
+public:
+    CatalogueIds() {
+        if (LanguageList == nullptr) return;
+        for (const TLanguage* language : *LanguageList) ids_.insert(language->ID());
     }
-    return false;
-}
+    bool Contains(StringView id) const { return ids_.count(String(id)) > 0; }
+
+private:
+    std::unordered_set<String> ids_;
+};
 
 // A language ID that the text names and the catalogue lacks: how many lines name it and the
 // first of them.
@@ -38,17 +45,15 @@ std::vector<std::pair<String, UnknownLanguage>> UnknownLanguages(TMemoryStream& 
     enum class Section { None, Settings, Languages, Entries, Other };
     Section section = Section::None;
     bool entryStarted = false;
+    const CatalogueIds catalogue;
     std::vector<std::pair<String, UnknownLanguage>> found;
+    std::unordered_map<String, size_t> where;  // ID -> its place in `found`
     auto note = [&](StringView id, int lineNo) {
         // A line without an ID names no language (the reader fails or skips it anyway).
-        if (id.empty() || InCatalogue(id)) return;
-        auto it = std::find_if(found.begin(), found.end(),
-                               [&](const auto& item) { return item.first == id; });
-        if (it == found.end()) {
-            found.push_back({String(id), UnknownLanguage{0, lineNo}});
-            it = found.end() - 1;
-        }
-        ++it->second.lines;
+        if (id.empty() || catalogue.Contains(id)) return;
+        auto [it, added] = where.try_emplace(String(id), found.size());
+        if (added) found.push_back({String(id), UnknownLanguage{0, lineNo}});
+        ++found[it->second].second.lines;
     };
     ForEachProjectLine(stream, [&](StringView line, int lineNo) {
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
@@ -104,10 +109,11 @@ bool IsMissing(const TTranslation& translation, const TEntry& entry) {
 // the order of the entry's translations; the primary language never counts.
 std::string MissingLanguages(const TEntry& entry) {
     std::vector<String> ids;
+    std::unordered_set<String> seen;
     for (const TTranslation* translation : *entry.Translations()) {
         if (translation->Language() == entry.Project()->PrimaryLanguage()) continue;
         if (!IsMissing(*translation, entry)) continue;
-        if (std::find(ids.begin(), ids.end(), translation->Language()->ID()) == ids.end()) {
+        if (seen.insert(translation->Language()->ID()).second) {
             ids.push_back(translation->Language()->ID());
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 
 #include "Command.h"
 #include "ProjectFiles.h"
@@ -14,18 +15,6 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// Whether `entry` has a translation in `language` by the model's rule: its first translation
-// in that language is neither blank nor equal to the source text. The primary language never
-// misses one (the source text is written in it, and an empty translation shows the source).
-bool Translated(const TEntry& entry, const TLanguage* language, const TLanguage* primary) {
-    if (language == primary) return true;
-    for (const TTranslation* translation : *entry.Translations()) {
-        if (translation->Language() != language) continue;
-        return !IsBlank(translation->Translation()) && translation->Translation() != entry.Name();
-    }
-    return false;
-}
-
 std::string Share(int part, int whole) {
     if (whole == 0) return "-";
     char buffer[16];
@@ -33,21 +22,38 @@ std::string Share(int part, int whole) {
     return buffer;
 }
 
+// A translation counts when an entry's first translation in that language is neither blank
+// nor equal to the source text. The primary language never misses one (the source text is
+// written in it, and an empty translation shows the source). One pass over each entry's
+// translations, so a project with many languages costs entries x languages.
 void AddRows(const TProject& project, const std::string& file, std::vector<Row>& rows) {
     const int entries = project.Entries()->Count();
-    std::vector<const TLanguage*> seen;
+    // A language listed twice is one language.
+    std::vector<const TLanguage*> languages;
+    std::unordered_map<const TLanguage*, size_t> number;
     for (const TLanguage* language : *project.Languages()) {
-        // A language listed twice is one language.
-        if (std::find(seen.begin(), seen.end(), language) != seen.end()) continue;
-        seen.push_back(language);
-        int translated = 0;
-        for (const TEntry* entry : *project.Entries()) {
-            if (Translated(*entry, language, project.PrimaryLanguage())) ++translated;
+        if (number.try_emplace(language, languages.size()).second) languages.push_back(language);
+    }
+    std::vector<int> translated(languages.size(), 0);
+    std::vector<int> lastEntry(languages.size(), -1);  // the last entry that counted the language
+    for (int e = 0; e < entries; ++e) {
+        const TEntry& entry = *(*project.Entries())[e];
+        for (const TTranslation* translation : *entry.Translations()) {
+            auto it = number.find(translation->Language());
+            if (it == number.end() || lastEntry[it->second] == e) continue;
+            lastEntry[it->second] = e;
+            const String& text = translation->Translation();
+            if (!IsBlank(text) && text != entry.Name()) ++translated[it->second];
         }
+    }
+    for (size_t n = 0; n < languages.size(); ++n) {
+        const TLanguage* language = languages[n];
+        const bool primary = language == project.PrimaryLanguage();
+        const int count = primary ? entries : translated[n];
         std::string id = ToUtf8(language->ID());
-        if (language == project.PrimaryLanguage()) id += " (primary)";
+        if (primary) id += " (primary)";
         rows.push_back({file, ToUtf8(project.Name()), id, std::to_string(entries),
-                        std::to_string(translated), Share(translated, entries)});
+                        std::to_string(count), Share(count, entries)});
     }
 }
 
