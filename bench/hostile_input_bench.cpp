@@ -53,12 +53,13 @@ double CpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Measure(): runs `run` once counting the heap (within the cap), then at least twice more
-// without counting, 20 runs at most, while the runs so far took less than half a second. The
-// time is that of the fastest uncounted run: those find the heap's pages touched already,
+// Measure(): runs `run` once counting the heap (within the cap), then twice more without
+// counting, and more (20 runs at most) while the runs so far took less than half a second.
+// The time is that of the fastest uncounted run: those find the heap's pages touched already,
 // where the first run pays the host's first touch of fresh pages, which on this kind of
-// virtual machine is slow and varies widely. A first run of over 5 s is far over any target
-// and stands alone. What `run` returns is freed outside the timing.
+// virtual machine is slow and varies widely. A run that would likely end past 14 s (far over
+// any target, and near the time limit) is left out, so a slow first run may stand alone.
+// What `run` returns is freed outside the timing.
 template <class Run>
 Measurement Measure(Run run) {
     Measurement m;
@@ -71,12 +72,13 @@ Measurement Measure(Run run) {
     }
     m.heap = PeakHeap();
     double total = m.seconds;
-    for (int i = 0; i < 19 && (i < 2 ? m.seconds < 5 : total < 0.5); ++i) {
+    double last = m.seconds;
+    for (int i = 0; i < 19 && total + last <= 14 && (i < 2 || total < 0.5); ++i) {
         start = CpuSeconds();
         [[maybe_unused]] auto kept = run();
-        const double seconds = CpuSeconds() - start;
-        total += seconds;
-        m.seconds = i == 0 ? seconds : std::min(m.seconds, seconds);
+        last = CpuSeconds() - start;
+        total += last;
+        m.seconds = i == 0 ? last : std::min(m.seconds, last);
     }
     return m;
 }

@@ -353,7 +353,7 @@ std::string Verdict(double ratio, double target, bool strict) {
     if (ratio <= 0) return "-";
     char text[32];
     const bool ok = strict ? ratio < target : ratio <= target;
-    std::snprintf(text, sizeof text, "%.2fx %s", ratio, ok ? "ok" : "OVER");
+    std::snprintf(text, sizeof text, "%.3fx %s", ratio, ok ? "ok" : "OVER");
     return text;
 }
 
