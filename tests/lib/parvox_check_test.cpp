@@ -29,6 +29,7 @@ struct CheckCase {
     int exitCode;
     std::string expectedOut;  // exact stdout
     bool stderrEmpty;
+    std::string stderrHas = "";  // a line stderr must hold
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) {
@@ -70,6 +71,32 @@ std::vector<CheckCase> CheckCases() {
          "unsavable.lng: the writer refuses it: Cannot save project: language ID 'id' of "
          "language 1 cannot be stored\n",
          true},
+        // Text from the file never reaches the terminal raw: controls, C1 controls and
+        // reordering marks are spelled out, in reports and in the stats table alike.
+        {"EscapedReport", "check escapes.lng", 1,
+         "escapes.lng: entry 'Open\\u2066\\u200F\\u007F' is not fully translated: missing de\n",
+         true},
+        {"EscapedStats", "stats escapes.lng", 0,
+         "FILE         PROJECT                                        LANGUAGE      ENTRIES  "
+         "TRANSLATED   SHARE\n"
+         "escapes.lng  Evil\\u001B]0;pwned\\u0007\\u009B2J\\u202Egnp.exe  en (primary)        1"
+         "           1  100.0%\n"
+         "escapes.lng  Evil\\u001B]0;pwned\\u0007\\u009B2J\\u202Egnp.exe  de                  1"
+         "           0    0.0%\n",
+         true},
+        // A project saved in another encoding: the reader's message, and what the file looks
+        // like.
+        {"ForeignEncodings", "check utf8.lng utf16be.lng", 1,
+         "utf8.lng: cannot read: No primary language could be found\n"
+         "utf8.lng: not UTF-16LE text: it looks like UTF-8\n"
+         "utf16be.lng: cannot read: No primary language could be found\n"
+         "utf16be.lng: not UTF-16LE text: it looks like UTF-16BE\n",
+         true},
+        {"StatsForeignEncoding", "stats utf8.lng", 1, "", false,
+         "parvox stats: utf8.lng: not UTF-16LE text: it looks like UTF-8\n"},
+        {"DumpForeignEncoding", "dump utf16be.lng", 1,
+         "{\"ok\": false, \"error\": \"No primary language could be found\"}\n", false,
+         "parvox dump: utf16be.lng: not UTF-16LE text: it looks like UTF-16BE\n"},
         {"SeveralFiles", "check clean.lng same_hash.lng clean.lng", 1,
          "same_hash.lng: source texts 'ab' and 'bR' have the same hash 1650\n", true},
         // check: usage and I/O errors outrank findings; the other files are still checked.
@@ -112,6 +139,7 @@ TEST_P(CheckTest, Runs) {
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
     EXPECT_EQ(Slurp(out), c.expectedOut);
     EXPECT_EQ(Slurp(err).empty(), c.stderrEmpty) << Slurp(err);
+    EXPECT_NE(Slurp(err).find(c.stderrHas), std::string::npos) << Slurp(err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CheckTest, ::testing::ValuesIn(CheckCases()),

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "Command.h"
+#include "Errors.h"
+#include "Printable.h"
 #include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
 
@@ -120,7 +122,7 @@ std::string MissingLanguages(const TEntry& entry) {
     std::string out;
     for (const String& id : ids) {
         if (!out.empty()) out += ", ";
-        out += ToUtf8(id);
+        out += Printable(id);
     }
     return out;
 }
@@ -176,7 +178,7 @@ void CheckProject(TProject& project, const std::string& file, std::ostream& out,
     try {
         project.Save(scratch, true);
     } catch (const Exception& e) {
-        report("the writer refuses it: " + ToUtf8(e.Message()));
+        report("the writer refuses it: " + PrintableError(e));
     }
 }
 
@@ -205,8 +207,11 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         std::unique_ptr<TProject> project;
         try {
             project = std::make_unique<TProject>(stream);
-        } catch (const Exception& e) {
-            out << file << ": cannot read: " << ToUtf8(e.Message()) << "\n";
+        } catch (const std::exception& e) {
+            out << file << ": cannot read: " << PrintableError(e) << "\n";
+            if (std::string_view encoding = ForeignEncoding(stream); !encoding.empty()) {
+                out << file << ": not UTF-16LE text: it looks like " << encoding << "\n";
+            }
             ++findings;
             continue;
         }

@@ -1,7 +1,9 @@
 #include <ostream>
 
 #include "Command.h"
+#include "Errors.h"
 #include "Json.h"
+#include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
 
 namespace parvox::tool {
@@ -94,7 +96,7 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
         stream.LoadFromFile(files[0]);
     } catch (const Exception& e) {
-        err << "parvox dump: " << e.what() << "\n";
+        err << "parvox dump: " << PrintableError(e) << "\n";
         return kExitUsage;
     }
 
@@ -104,14 +106,18 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
         TProject project(stream);
         WriteProject(project, json);
-    } catch (const Exception& e) {
+    } catch (const std::exception& e) {
+        if (std::string_view encoding = ForeignEncoding(stream); !encoding.empty()) {
+            err << "parvox dump: " << files[0] << ": not UTF-16LE text: it looks like " << encoding
+                << "\n";
+        }
         text.clear();
         JsonWriter error(text, pretty);
         error.BeginObject();
         error.Key("ok");
         error.Bool(false);
         error.Key("error");
-        error.String(e.Message());
+        error.String(FromUtf8(ErrorChain(e)));
         error.EndObject();
         status = kExitFailure;
     }

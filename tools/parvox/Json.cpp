@@ -84,10 +84,6 @@ void JsonWriter::Quote(StringView text) {
                 break;
         }
         if (c < 0x20 || c > 0x7E) {
-            if (c == 0x7F) {
-                out_ += '\x7F';
-                continue;
-            }
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
             out_ += buf;

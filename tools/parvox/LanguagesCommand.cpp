@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "Command.h"
+#include "Printable.h"
 #include "parvox/LanguageObjects.h"
 
 namespace parvox::tool {
@@ -9,7 +10,7 @@ int RunLanguages(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!args.empty()) return UsageError("languages", "unexpected argument '" + args[0] + "'", err);
     if (LanguageList == nullptr) return kExitOk;
     for (const TLanguage* language : *LanguageList) {
-        out << ToUtf8(language->ID()) << '\t' << ToUtf8(language->Name()) << '\n';
+        out << Printable(language->ID()) << '\t' << Printable(language->Name()) << '\n';
     }
     return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Command.h"
+#include "Errors.h"
 
 namespace parvox::tool {
 
@@ -29,7 +30,7 @@ bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryS
         stream.LoadFromFile(file);
         return true;
     } catch (const Exception& e) {
-        err << "parvox " << command << ": " << e.what() << "\n";
+        err << "parvox " << command << ": " << PrintableError(e) << "\n";
         return false;
     }
 }
@@ -57,25 +58,61 @@ void ForEachProjectLine(TCustomMemoryStream& stream,
     }
 }
 
-std::string QuoteText(StringView text) {
-    String quoted = u"'";
-    for (char16_t c : text) {
-        if (c == u'\r') {
-            quoted += u"\\r";
-        } else if (c == u'\n') {
-            quoted += u"\\n";
-        } else if (c == u'\t') {
-            quoted += u"\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-            quoted += FromUtf8(buffer);
+namespace {
+
+// Whether `bytes` is well-formed UTF-8: no stray continuation byte, no overlong form, no
+// surrogate, nothing above U+10FFFF, no sequence cut short.
+bool IsUtf8(const unsigned char* bytes, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = bytes[i];
+        size_t more = 0;
+        unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
         } else {
-            quoted += c;
+            return false;
         }
+        if (n - i <= more) return false;
+        if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
+        for (size_t k = 2; k <= more; ++k) {
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return false;
+        }
+        i += more + 1;
     }
-    quoted += u"'";
-    return ToUtf8(quoted);
+    return true;
+}
+
+}  // namespace
+
+std::string_view ForeignEncoding(TCustomMemoryStream& stream) {
+    const std::int64_t size = stream.Size();
+    if (stream.Memory() == nullptr || size <= 0) return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(stream.Memory());
+    const auto n = static_cast<size_t>(size);
+    if (n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return {};
+    if (n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return "UTF-16BE";
+    if (n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return "UTF-8";
+    // ASCII characters, which every project's keys are, have their zero byte second in
+    // UTF-16LE and first in UTF-16BE; UTF-8 has none.
+    size_t evenZeros = 0, oddZeros = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (bytes[i] == 0) ++(i % 2 == 0 ? evenZeros : oddZeros);
+    }
+    if (evenZeros > 2 * oddZeros) return "UTF-16BE";
+    if (evenZeros + oddZeros == 0 && IsUtf8(bytes, n)) return "UTF-8";
+    return {};
 }
 
 }  // namespace parvox::tool

@@ -1,5 +1,5 @@
 // What the commands that read project files share: their arguments, loading, the lines of
-// the raw text, and texts quoted for one-line reports.
+// the raw text, and a guess at the encoding of a file that does not read.
 #pragma once
 
 #include <functional>
@@ -30,8 +30,10 @@ bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryS
 void ForEachProjectLine(TCustomMemoryStream& stream,
                         const std::function<void(StringView line, int lineNo)>& onLine);
 
-// QuoteText(): `text` in single quotes as UTF-8 on one line: CR, LF and tab as \r, \n and
-// \t, every other control character as \uXXXX.
-std::string QuoteText(StringView text);
+// ForeignEncoding(): "UTF-8" or "UTF-16BE" when the content looks like text in that encoding
+// rather than UTF-16LE (by a byte-order mark, by where the zero bytes of ASCII characters
+// stand, or by being valid UTF-8 without any zero byte); empty when it does not, or cannot
+// tell. For explaining a file that does not read as a project.
+std::string_view ForeignEncoding(TCustomMemoryStream& stream);
 
 }  // namespace parvox::tool

@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "Command.h"
+#include "Errors.h"
+#include "Printable.h"
 #include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
 
@@ -50,23 +52,32 @@ void AddRows(const TProject& project, const std::string& file, std::vector<Row>&
         const TLanguage* language = languages[n];
         const bool primary = language == project.PrimaryLanguage();
         const int count = primary ? entries : translated[n];
-        std::string id = ToUtf8(language->ID());
+        std::string id = Printable(language->ID());
         if (primary) id += " (primary)";
-        rows.push_back({file, ToUtf8(project.Name()), id, std::to_string(entries),
+        rows.push_back({file, Printable(project.Name()), id, std::to_string(entries),
                         std::to_string(count), Share(count, entries)});
     }
+}
+
+// The width of UTF-8 text in characters (every byte that does not continue a character).
+size_t Width(const std::string& text) {
+    size_t width = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+    }
+    return width;
 }
 
 // Columns padded to their widest cell; the numbers right-aligned.
 void PrintTable(const std::vector<Row>& rows, std::ostream& out) {
     std::vector<size_t> widths(rows.front().size(), 0);
     for (const Row& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+        for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
     }
     for (const Row& row : rows) {
         std::string line;
         for (size_t i = 0; i < row.size(); ++i) {
-            const std::string pad(widths[i] - row[i].size(), ' ');
+            const std::string pad(widths[i] - Width(row[i]), ' ');
             if (i > 0) line += "  ";
             line += i >= 3 ? pad + row[i] : row[i] + pad;
         }
@@ -93,8 +104,12 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
         try {
             TProject project(stream);
             AddRows(project, file, rows);
-        } catch (const Exception& e) {
-            err << "parvox stats: " << file << ": cannot read: " << ToUtf8(e.Message()) << "\n";
+        } catch (const std::exception& e) {
+            err << "parvox stats: " << file << ": cannot read: " << PrintableError(e) << "\n";
+            if (std::string_view encoding = ForeignEncoding(stream); !encoding.empty()) {
+                err << "parvox stats: " << file << ": not UTF-16LE text: it looks like " << encoding
+                    << "\n";
+            }
             readError = true;
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "Errors.h"
 #include "parvox/LanguageObjects.h"
 
 namespace parvox::tool {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     try {
         return parvox::tool::Main(args);
     } catch (const std::exception& e) {
-        std::cerr << "parvox: " << e.what() << "\n";
+        std::cerr << "parvox: " << parvox::tool::PrintableError(e) << "\n";
         return parvox::tool::kExitFailure;
     }
 }
