@@ -22,6 +22,11 @@ void PrintTexts() {
 
 int main(int argc, char** argv) {
     // The library has loaded the embedded project and chosen the language before main().
+    // Loading never throws: when a project fails, the texts stay untranslated and the manager
+    // keeps the reasons.
+    for (const parvox::String& error : parvox::LanguageManager->StartupErrors()) {
+        std::fprintf(stderr, "hello: %s\n", parvox::ToUtf8(error).c_str());
+    }
     PrintTexts();
     const std::u16string next = parvox::FromUtf8(argc > 1 ? argv[1] : "fr");
     parvox::LanguageManager->SetLanguage(next);

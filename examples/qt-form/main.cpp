@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qt_form [--screenshot FILE]\n");
         return 2;
     }
+    // The embedded project was loaded before main(). Loading never throws: when a project
+    // fails, the form stays in English and the manager keeps the reasons.
+    for (const String& error : LanguageManager->StartupErrors()) {
+        std::fprintf(stderr, "qt_form: %s\n", ToUtf8(error).c_str());
+    }
     int qtArgc = 1;
     TApplication application(qtArgc, argv);
     application.SetTitle(u"Parvox form");
