@@ -38,7 +38,7 @@ std::vector<TLanguage*> ProvidedLanguages(const Projects& projects) {
     std::vector<TLanguage*> out;
     if (LanguageList == nullptr) return out;
     for (const auto& loaded : projects) {
-        for (TLanguage* lang : *loaded->Project().Languages()) {
+        for (TLanguage* lang : loaded->Languages()) {
             if (TLanguage* found = LanguageList->FindLanguage(lang->ID())) out.push_back(found);
         }
     }
@@ -54,6 +54,18 @@ std::unique_ptr<detail::LoadedProject> ReadProject(TCustomMemoryStream& stream) 
     return std::make_unique<detail::LoadedProject>(std::make_unique<TProject>(stream));
 }
 
+// The file's bytes are freed before the project is indexed, so that the text, the model and
+// the index are never all held at once.
+std::unique_ptr<detail::LoadedProject> ReadProjectFile(const String& path) {
+    std::unique_ptr<TProject> project;
+    {
+        TMemoryStream stream;
+        stream.LoadFromFile(ToUtf8(path));
+        project = std::make_unique<TProject>(stream);
+    }
+    return std::make_unique<detail::LoadedProject>(std::move(project));
+}
+
 }  // namespace
 
 // The later rule that applies overrides an earlier one: the first language of the first
@@ -65,14 +77,14 @@ TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLangua
     TLanguage* current = previous;
     if (LanguageList != nullptr) {
         for (const auto& loaded : projects) {
-            const TLanguageList& langs = *loaded->Project().Languages();
-            if (langs.Count() > 0) {
-                current = LanguageList->FindLanguage(langs.Items(0));
+            const std::vector<TLanguage*>& langs = loaded->Languages();
+            if (!langs.empty()) {
+                current = LanguageList->FindLanguage(langs.front());
                 break;
             }
         }
         for (const auto& loaded : projects) {
-            for (TLanguage* lang : *loaded->Project().Languages()) {
+            for (TLanguage* lang : loaded->Languages()) {
                 if (lang->ID() == u"en") current = LanguageList->FindLanguage(lang);
             }
         }
@@ -188,9 +200,7 @@ void TLanguageManager::LoadFromFile(const String& LanguageFile) {
     Projects projects;
     TLanguage* current = nullptr;
     try {
-        TMemoryStream stream;
-        stream.LoadFromFile(ToUtf8(LanguageFile));
-        projects.push_back(ReadProject(stream));
+        projects.push_back(ReadProjectFile(LanguageFile));
         current = DetermineLanguage(projects, FCurrentLanguage, ProvidedLanguages(projects));
     } catch (...) {
         // Callers compare the message; the cause stays reachable through the nested exception.

@@ -60,18 +60,22 @@ private:
     unsigned shift_ = 63;
 };
 
-// A project owned by the manager, with its index and the column of the current language.
+// What the manager keeps of a loaded project: its languages, its index and the column of the
+// current language. The project itself is freed once indexed: the index holds every text the
+// manager answers with, and keeping both would double the memory of every loaded project.
 class LoadedProject {
 public:
     explicit LoadedProject(std::unique_ptr<TProject> project)
-        : project_(std::move(project)), index_(*project_) {}
+        : languages_(project->Languages()->begin(), project->Languages()->end()),
+          index_(*project) {}
 
-    const TProject& Project() const { return *project_; }
+    // Languages(): the project's languages, in its order (catalogue objects).
+    const std::vector<TLanguage*>& Languages() const { return languages_; }
     const ProjectIndex& Index() const { return index_; }
     int column = -1;  // guarded by the manager's lock
 
 private:
-    std::unique_ptr<TProject> project_;
+    std::vector<TLanguage*> languages_;
     ProjectIndex index_;
 };
 

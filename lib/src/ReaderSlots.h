@@ -4,32 +4,42 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <mutex>
+#include <thread>
 
 namespace parvox::detail {
 
-// Each thread reads under a mutex of its own slot (threads spread over the slots round
-// robin); a writer takes every slot. A plain shared mutex makes every reader write one shared
-// counter, which stops two reading threads from scaling; here readers only contend when more
-// threads than slots read at once.
+// Each thread reads under a lock of its own slot (threads spread over the slots round robin);
+// a writer takes every slot. A plain shared mutex makes every reader write one shared counter,
+// which stops two reading threads from scaling; here readers only contend when more threads
+// than slots read at once. A slot is one atomic flag: taking it is one exchange and releasing
+// it one store, cheaper than a mutex on the lookup path. Writers hold the slots only to swap a
+// few pointers, so a reader that finds its slot taken yields until it is free.
 class ReaderSlots {
 public:
-    void lock_shared() { slots_[ThisThreadSlot()].mutex.lock(); }
-    void unlock_shared() { slots_[ThisThreadSlot()].mutex.unlock(); }
+    void lock_shared() { Acquire(slots_[ThisThreadSlot()]); }
+    void unlock_shared() { slots_[ThisThreadSlot()].taken.store(false, std::memory_order_release); }
 
     void lock() {
-        for (Slot& s : slots_) s.mutex.lock();
+        for (Slot& s : slots_) Acquire(s);
     }
     void unlock() {
-        for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) it->mutex.unlock();
+        for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
+            it->taken.store(false, std::memory_order_release);
+        }
     }
 
 private:
     static constexpr std::size_t kSlots = 16;
 
     struct alignas(64) Slot {
-        std::mutex mutex;
+        std::atomic<bool> taken{false};
     };
+
+    static void Acquire(Slot& s) {
+        while (s.taken.exchange(true, std::memory_order_acquire)) {
+            while (s.taken.load(std::memory_order_relaxed)) std::this_thread::yield();
+        }
+    }
 
     static std::size_t ThisThreadSlot() {
         static std::atomic<std::size_t> next{0};
