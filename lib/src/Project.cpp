@@ -29,8 +29,9 @@ TProject::TProject(ReadTag) : FFileType(ftProject) {
 
 // Delegating to the tag constructor makes the object complete before reading starts, so a
 // failed read runs the destructor and frees every entry built so far.
-TProject::TProject(TCustomMemoryStream& stream) : TProject(ReadTag{}) {
-    Read(stream);
+TProject::TProject(TCustomMemoryStream& stream, IProjectReadObserver* observer)
+    : TProject(ReadTag{}) {
+    Read(stream, observer);
 }
 
 TProject::~TProject() {

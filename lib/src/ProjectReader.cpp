@@ -46,6 +46,13 @@ std::uint64_t IdKey(StringView id) {
     return key;
 }
 
+// A line the reader may still report about after reading on: its number and content (which
+// stays valid while the read runs, as the text does).
+struct SeenLine {
+    std::int64_t number = 0;  // 0: none
+    StringView text;
+};
+
 // The reader's state lives as long as one read: the current section, the current entry, the
 // primary language's ID and the languages met so far.
 //
@@ -54,26 +61,41 @@ std::uint64_t IdKey(StringView id) {
 // languages are found by ID through maps, the project's languages are also kept once each
 // (numbered in the order they were first listed), and each entry is filled in one pass from
 // a mark of the languages it already has.
+//
+// Every line that changes nothing is told to the observer, if there is one, with its reason;
+// these rules are the only place that decides what a line means.
 class Reader {
 public:
-    explicit Reader(TProject& project) : project_(project) {}
+    Reader(TProject& project, IProjectReadObserver* observer)
+        : project_(project), observer_(observer) {}
 
-    void ReadLine(StringView line);
+    void ReadLine(StringView line, std::int64_t number);
     void Finish();
+    void Skip(TSkipReason reason, std::int64_t number, StringView text, StringView id = {}) {
+        if (observer_ != nullptr) observer_->Skipped(TSkippedLine{reason, number, text, id});
+    }
 
 private:
     bool ReadHeader(StringView line);
     void ReadEntryLine(StringView line);
     void DropCurrentIfEmpty();
+    // Set(): `line` now holds a single value; the line that held it before is overridden.
+    void Set(SeenLine& holder, StringView line);
+    void SkipLanguage(std::int64_t number, StringView line, StringView id);
     TLanguage* CatalogueLanguage(std::uint64_t key);
     TLanguage* ProjectLanguage(std::uint64_t key) const;
     void AddLanguage(std::uint64_t key, TLanguage* language);
     void FillEntries();
 
     TProject& project_;
+    IProjectReadObserver* observer_;
+    std::int64_t number_ = 0;  // of the line being read
     Section section_ = Section::None;
     TEntry* current_ = nullptr;
+    SeenLine currentLine_;  // the "text_id=" line of the current entry
     String primaryId_;
+    // The lines that set the single values: name, primary language, import directory, options.
+    SeenLine nameLine_, primaryLine_, importDirLine_, importOptsLine_;
 
     // The catalogue by ID, the first language of each ID as a front-to-back search finds it;
     // built at the first lookup (LanguageList does not change while a read runs).
@@ -82,7 +104,7 @@ private:
     // The project's languages once each: by ID, and by object to their number, which is their
     // place in `distinct_`.
     std::unordered_map<std::uint64_t, TLanguage*> byId_;
-    std::unordered_map<const TLanguage*, std::uint32_t> number_;
+    std::unordered_map<const TLanguage*, std::uint32_t> number_of_;
     std::vector<TLanguage*> distinct_;
 };
 
@@ -110,9 +132,20 @@ TLanguage* Reader::ProjectLanguage(std::uint64_t key) const {
 void Reader::AddLanguage(std::uint64_t key, TLanguage* language) {
     project_.Languages()->Add(language);
     if (byId_.try_emplace(key, language).second) {
-        number_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
+        number_of_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
         distinct_.push_back(language);
     }
+}
+
+void Reader::Set(SeenLine& holder, StringView line) {
+    if (holder.number != 0) Skip(TSkipReason::Overridden, holder.number, holder.text);
+    holder = SeenLine{number_, line};
+}
+
+// A line naming the language `id`, which names no language of the catalogue.
+void Reader::SkipLanguage(std::int64_t number, StringView line, StringView id) {
+    Skip(id.size() == 2 ? TSkipReason::UnknownLanguage : TSkipReason::BadLanguageId, number, line,
+         id);
 }
 
 bool Reader::ReadHeader(StringView line) {
@@ -134,38 +167,62 @@ bool Reader::ReadHeader(StringView line) {
     return false;
 }
 
-void Reader::ReadLine(StringView line) {
-    if (ReadHeader(line)) return;
+void Reader::ReadLine(StringView line, std::int64_t number) {
+    number_ = number;
+    // A line whose content is empty (it began with U+0000) carries nothing.
+    if (line.empty() || ReadHeader(line)) return;
     switch (section_) {
         case Section::None:
+            Skip(TSkipReason::OutsideSection, number_, line);
             return;
         case Section::Settings:
-            if (HasKey(line, u"name=")) project_.SetName(String(line.substr(5)));
-            if (HasKey(line, u"primarylanguage=")) primaryId_ = line.substr(16, 2);
+            if (HasKey(line, u"name=")) {
+                Set(nameLine_, line);
+                project_.SetName(String(line.substr(5)));
+            } else if (HasKey(line, u"primarylanguage=")) {
+                Set(primaryLine_, line);
+                primaryId_ = line.substr(16, 2);
+            } else if (!HasKey(line, u"version=")) {
+                Skip(TSkipReason::UnknownKey, number_, line);
+            }
             return;
         case Section::Options:
             if (HasKey(line, u"importdir=")) {
+                Set(importDirLine_, line);
                 project_.SetImportDir(String(line.substr(10)));
             } else if (HasKey(line, u"importopts=")) {
+                Set(importOptsLine_, line);
                 // Only the first character counts: "12" reads as 1, "-1" as 0.
                 const char16_t c = line.size() > 11 ? line[11] : u'\0';
                 project_.SetImportOpts(c >= u'0' && c <= u'9' ? c - u'0' : 0);
+            } else {
+                Skip(TSkipReason::UnknownKey, number_, line);
             }
             return;
         case Section::IgnoreStrings:
-            if (HasKey(line, u"name=") && !IsBlank(line.substr(5))) {
-                project_.IgnoreStrings()->Add(detail::UnescapeLineBreaks(line.substr(5)));
-            }
-            return;
         case Section::IgnoreFiles:
-            if (HasKey(line, u"name=") && !IsBlank(line.substr(5))) {
+            if (!HasKey(line, u"name=")) {
+                Skip(TSkipReason::UnknownKey, number_, line);
+            } else if (IsBlank(line.substr(5))) {
+                Skip(TSkipReason::BlankValue, number_, line);
+            } else if (section_ == Section::IgnoreStrings) {
+                project_.IgnoreStrings()->Add(detail::UnescapeLineBreaks(line.substr(5)));
+            } else {
                 project_.IgnoreFiles()->Add(String(line.substr(5)));
             }
             return;
         case Section::Languages:
-            if (HasKey(line, u"id=") && line.size() == 5) {
+            if (!HasKey(line, u"id=")) {
+                Skip(TSkipReason::UnknownKey, number_, line);
+            } else if (line.size() != 5) {
+                Skip(TSkipReason::BadLanguageId, number_, line, line.substr(3));
+            } else {
                 const std::uint64_t key = IdKey(line.substr(3));
-                if (TLanguage* language = CatalogueLanguage(key)) AddLanguage(key, language);
+                if (TLanguage* language = CatalogueLanguage(key)) {
+                    AddLanguage(key, language);
+                } else {
+                    SkipLanguage(number_, line, line.substr(3));
+                }
             }
             return;
         case Section::Entries:
@@ -182,6 +239,7 @@ void Reader::DropCurrentIfEmpty() {
         entries.Delete(entries.Count() - 1);
         delete current_;
         current_ = nullptr;
+        Skip(TSkipReason::EntryDropped, currentLine_.number, currentLine_.text);
     }
 }
 
@@ -194,33 +252,43 @@ void Reader::ReadEntryLine(StringView line) {
         entry->Translations()->Reserve(std::max(static_cast<int>(distinct_.size()), 1));
         project_.Entries()->Add(entry.get());
         current_ = entry.release();
+        currentLine_ = SeenLine{number_, line};
         return;
     }
     const bool occurence = HasKey(line, u"occurence=") || HasKey(line, u"occurance=");
-    if (occurence || HasKey(line, u"text_")) {
-        if (current_ == nullptr) return;
-        if (occurence) {
-            try {
-                current_->Occurences()->Add(std::make_unique<TOccurence>(line.substr(10)));
-            } catch (const EConvertError&) {
-                // An occurrence whose line number does not parse is skipped.
-            }
+    if (!occurence && !HasKey(line, u"text_")) {
+        Skip(TSkipReason::UnknownKey, number_, line);
+        return;
+    }
+    if (current_ == nullptr) {
+        Skip(TSkipReason::BeforeFirstEntry, number_, line);
+        return;
+    }
+    if (occurence) {
+        try {
+            current_->Occurences()->Add(std::make_unique<TOccurence>(line.substr(10)));
+        } catch (const EConvertError&) {
+            // An occurrence whose line number does not parse is skipped.
+            Skip(TSkipReason::BadOccurrence, number_, line);
+        }
+        return;
+    }
+    // The ID is characters 6 and 7; character 8 ("=" when written) is not checked.
+    const StringView id = line.substr(5, 2);
+    const std::uint64_t key = IdKey(id);
+    TLanguage* language = ProjectLanguage(key);
+    if (language == nullptr) {
+        language = CatalogueLanguage(key);
+        if (language == nullptr) {
+            SkipLanguage(number_, line, id);
             return;
         }
-        // The ID is characters 6 and 7; character 8 ("=" when written) is not checked.
-        const std::uint64_t key = IdKey(line.substr(5, 2));
-        TLanguage* language = ProjectLanguage(key);
-        if (language == nullptr) {
-            language = CatalogueLanguage(key);
-            if (language == nullptr) return;
-            AddLanguage(key, language);
-        }
-        const StringView value = line.size() > 8 ? line.substr(8) : StringView();
-        auto translation =
-            std::make_unique<TTranslation>(language, detail::UnescapeLineBreaks(value));
-        current_->Translations()->Add(translation.get());
-        translation.release();
+        AddLanguage(key, language);
     }
+    const StringView value = line.size() > 8 ? line.substr(8) : StringView();
+    auto translation = std::make_unique<TTranslation>(language, detail::UnescapeLineBreaks(value));
+    current_->Translations()->Add(translation.get());
+    translation.release();
 }
 
 // Every entry gets a translation for every language object, once, however often the language
@@ -234,7 +302,7 @@ void Reader::FillEntries() {
         TTranslationList& translations = *entry->Translations();
         int present = 0;
         for (const TTranslation* translation : translations) {
-            std::uint32_t& mark = has[number_.find(translation->Language())->second];
+            std::uint32_t& mark = has[number_of_.find(translation->Language())->second];
             if (mark != stamp) ++present;
             mark = stamp;
         }
@@ -254,9 +322,14 @@ void Reader::Finish() {
     DropCurrentIfEmpty();
 
     if (primaryId_.size() == 2) {
-        if (TLanguage* language = ProjectLanguage(IdKey(primaryId_))) {
+        const std::uint64_t key = IdKey(primaryId_);
+        if (TLanguage* language = ProjectLanguage(key)) {
             project_.SetPrimaryLanguage(language);
+        } else if (CatalogueLanguage(key) == nullptr) {
+            SkipLanguage(primaryLine_.number, primaryLine_.text, primaryId_);
         }
+    } else if (primaryLine_.number != 0) {
+        Skip(TSkipReason::BadLanguageId, primaryLine_.number, primaryLine_.text, primaryId_);
     }
     if (project_.PrimaryLanguage() == nullptr) {
         throw Exception(u"No primary language could be found");
@@ -265,10 +338,13 @@ void Reader::Finish() {
 }
 
 // Walks the lines of UTF-16 text: each runs to the next CR LF, and its content ends at its
-// first U+0000. A last line without CR LF is read too.
+// first U+0000. A last line without CR LF is read too. `onLine` gets each non-empty line, its
+// number (every CR LF ends one) and whether a U+0000 cut it; the result is the number of the
+// line that holds the end of the text.
 template <class OnLine>
-void ForEachLine(const char16_t* text, size_t n, OnLine onLine) {
+std::int64_t ForEachLine(const char16_t* text, size_t n, OnLine onLine) {
     size_t start = 0;
+    std::int64_t number = 1;
     // One byte-order mark at the very start is skipped; anywhere else U+FEFF is a character.
     if (n > 0 && text[0] == u'\uFEFF') start = 1;
     while (start < n) {
@@ -285,16 +361,19 @@ void ForEachLine(const char16_t* text, size_t n, OnLine onLine) {
             if (c == u'\0' && content == StringView::npos) content = end;
         }
         if (end > start) {
-            const size_t stop = content == StringView::npos ? end : content;
-            onLine(StringView(text + start, stop - start));
+            const bool cut = content != StringView::npos;
+            onLine(StringView(text + start, (cut ? content : end) - start), number, cut);
         }
-        start = pair ? end + 2 : end;
+        if (!pair) break;
+        start = end + 2;
+        ++number;
     }
+    return number;
 }
 
 }  // namespace
 
-void TProject::Read(TCustomMemoryStream& stream) {
+void TProject::Read(TCustomMemoryStream& stream, IProjectReadObserver* observer) {
     const std::byte* bytes = stream.Memory();
     const std::int64_t size = stream.Size();
     // A lone last byte of odd-length content is ignored.
@@ -318,8 +397,15 @@ void TProject::Read(TCustomMemoryStream& stream) {
         }
     }
 
-    Reader reader(*this);
-    ForEachLine(text, units, [&](StringView line) { reader.ReadLine(line); });
+    Reader reader(*this, observer);
+    const std::int64_t last =
+        ForEachLine(text, units, [&](StringView line, std::int64_t number, bool cut) {
+            if (cut) reader.Skip(TSkipReason::CutAtZero, number, line);
+            reader.ReadLine(line, number);
+        });
+    if (bytes != nullptr && size > 0 && size % 2 != 0) {
+        reader.Skip(TSkipReason::OddLastByte, last, StringView());
+    }
     reader.Finish();
 }
 

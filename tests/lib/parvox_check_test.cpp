@@ -36,6 +36,27 @@ void PrintTo(const CheckCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// What check prints for junk.lng: 25 lines outside any section, twelve unknown languages
+// (the first named twice), a lone last byte, and no primary language.
+std::string JunkReport() {
+    std::string out;
+    for (int i = 0; i < 10; ++i) {
+        out += "junk.lng: language 'q" + std::to_string(i) +
+               "' is not in the host's catalogue; the reader ignores " +
+               (i == 0 ? "2 lines from line 27\n" : "line " + std::to_string(27 + i) + "\n");
+    }
+    out += "junk.lng: and 2 more languages not in the host's catalogue, on 2 lines\n";
+    for (int i = 1; i <= 10; ++i) {
+        out += "junk.lng:" + std::to_string(i) + ": ignored: outside any section: 'junk " +
+               std::to_string(i) + "'\n";
+    }
+    out +=
+        "junk.lng: and 15 more lines: ignored: outside any section\n"
+        "junk.lng:40: ignored: a lone last byte\n"
+        "junk.lng: cannot read: No primary language could be found\n";
+    return out;
+}
+
 std::vector<CheckCase> CheckCases() {
     return {
         // check: one kind of finding per fixture.
@@ -54,8 +75,24 @@ std::vector<CheckCase> CheckCases() {
          "unknown_language.lng: language 'DE' is not in the host's catalogue; the reader "
          "ignores line 10\n"
          "unknown_language.lng: language 'qq' is not in the host's catalogue; the reader "
-         "ignores line 24\n",
+         "ignores line 24\n"
+         "unknown_language.lng:23: entry dropped: no translation line: 'text_id=Gone'\n",
          true},
+        // Every line the reader skips or drops, with its line number: one fixture line per
+        // kind, and a file of junk whose reports stop after ten of a kind.
+        {"SkippedLines", "check skipped.lng", 1,
+         "skipped.lng:1: ignored: outside any section: 'junk before any section'\n"
+         "skipped.lng:7: ignored: no key of its section: 'colour=blue'\n"
+         "skipped.lng:20: ignored: no key of its section: 'txt_de=Ja'\n"
+         "skipped.lng:11: ignored: nothing after the key: 'name='\n"
+         "skipped.lng:16: ignored: the language ID is not two characters: 'id=deu'\n"
+         "skipped.lng:4: ignored: a later line sets the same value: 'name=Old'\n"
+         "skipped.lng:18: ignored: before the first entry: 'text_de=Vor'\n"
+         "skipped.lng:21: ignored: the occurrence does not parse: 'occurence=main.src:x'\n"
+         "skipped.lng:25: entry dropped: no translation line: 'text_id=No'\n"
+         "skipped.lng:28: the rest of the line from U+0000 on is ignored: 'text_en=Maybe'\n",
+         true},
+        {"JunkReportsBounded", "check junk.lng", 1, JunkReport(), true},
         // A byte-order mark and a last line without CR LF, read as the reader reads them.
         {"MarkAndLastLine", "check bom_last_line.lng", 1,
          "bom_last_line.lng: language 'zz' is not in the host's catalogue; the reader ignores "

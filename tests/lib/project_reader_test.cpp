@@ -152,23 +152,133 @@ std::vector<ReaderCase> ReaderCases() {
     };
 }
 
+// Writes down every report of the reader, one line each: "LINE Reason 'text'", and the
+// language ID after the text when there is one.
+class Recorder : public IProjectReadObserver {
+public:
+    void Skipped(const TSkippedLine& line) override {
+        static constexpr const char* kNames[] = {
+            "OutsideSection",  "UnknownKey", "BlankValue",       "BadLanguageId",
+            "UnknownLanguage", "Overridden", "BeforeFirstEntry", "BadOccurrence",
+            "EntryDropped",    "CutAtZero",  "OddLastByte",
+        };
+        if (!text.empty()) text += "\n";
+        text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
+                testing::Visible(line.text) + "'";
+        if (!line.languageId.empty()) text += " " + testing::Visible(line.languageId);
+    }
+    std::string text;
+};
+
+// What `bytes` read to, or the reader's message; `observer` listens when given.
+std::string ReadResult(const std::string& bytes, IProjectReadObserver* observer = nullptr) {
+    try {
+        TReadOnlyMemoryStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        TProject project(stream, observer);
+        EXPECT_EQ(project.FileType(), ftProject);
+        EXPECT_FALSE(project.Changed());
+        return Describe(project);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+}
+
 class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReaderTest, Reads) {
     TestCatalogue catalogue;
-    std::string got;
-    try {
-        auto project = Read(GetParam().bytes);
-        EXPECT_EQ(project->FileType(), ftProject);
-        EXPECT_FALSE(project->Changed());
-        got = Describe(*project);
-    } catch (const Exception& e) {
-        got = e.what();
-    }
-    EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(ReadResult(GetParam().bytes), GetParam().expected);
+    // Listening changes nothing.
+    Recorder recorder;
+    EXPECT_EQ(ReadResult(GetParam().bytes, &recorder), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ReaderTest, ::testing::ValuesIn(ReaderCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SkipCase {
+    const char* name;
+    std::string bytes;
+    std::string reports;  // what Recorder writes down
+};
+
+std::vector<SkipCase> SkipCases() {
+    const std::string head = ProjectText({"[settings]", "version=1", "primarylanguage=en", "",
+                                          "[languages]", "id=en", "id=de", "", "[entries]"});
+    return {
+        {"WritersOwnTextReportsNothing", testing::DemoProjectBytes(), ""},
+        {"OutsideAnySection", ProjectText({"junk", "", "text_id=A", "[settings] "}) + head,
+         "1 OutsideSection 'junk'\n3 OutsideSection 'text_id=A'\n4 OutsideSection '[settings] '"},
+        {"NoKeyOfTheSection",
+         ProjectText({"[settings]", "nme=P", "primarylanguage=en", "[options]", "importdirs",
+                      "[ignorestrings]", "names=a", "[ignorefiles]", "x", "[languages]", "lang=en",
+                      "id=en", "[entries]", " [entries]", "txt_de=Ja", "text_id=A", "TEXT_en=a",
+                      "text"}),
+         "2 UnknownKey 'nme=P'\n5 UnknownKey 'importdirs'\n7 UnknownKey 'names=a'\n"
+         "9 UnknownKey 'x'\n11 UnknownKey 'lang=en'\n14 UnknownKey ' [entries]'\n"
+         "15 UnknownKey 'txt_de=Ja'\n18 UnknownKey 'text'"},
+        {"BlankIgnoreItems",
+         head + ProjectText({"[ignorestrings]", "name= \t", "name=a", "[ignorefiles]", "NAME="}),
+         "11 BlankValue 'name= <0009>'\n14 BlankValue 'NAME='"},
+        {"LanguageIdsNotTaken",
+         head + ProjectText({"[languages]", "id=de ", "id=d", "ID=DE", "id=xx", "[entries]",
+                             "text_id=A", "text_en=a", "text_xx=x", "text_d", "text_q=q",
+                             "text_fr=f"}),
+         "11 BadLanguageId 'id=de ' de \n12 BadLanguageId 'id=d' d\n"
+         "13 UnknownLanguage 'ID=DE' DE\n14 UnknownLanguage 'id=xx' xx\n"
+         "18 UnknownLanguage 'text_xx=x' xx\n19 BadLanguageId 'text_d' d\n"
+         "20 UnknownLanguage 'text_q=q' q="},
+        {"PrimaryUnknown",
+         ProjectText({"[settings]", "primarylanguage=xx", "[languages]", "id=en"}),
+         "2 UnknownLanguage 'primarylanguage=xx' xx"},
+        {"PrimaryTooShort",
+         ProjectText({"[settings]", "primarylanguage=e", "[languages]", "id=en"}),
+         "2 BadLanguageId 'primarylanguage=e' e"},
+        {"PrimaryNotListedIsOnlyTheFailure",
+         ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=en"}), ""},
+        {"LaterValuesOverride",
+         ProjectText({"[settings]", "name=A", "primarylanguage=de", "[options]", "importdir=x",
+                      "importopts=1", "importdir=y", "[settings]", "NAME=B", "primarylanguage=en",
+                      "name=C", "[options]", "importopts=2", "[languages]", "id=en"}),
+         "5 Overridden 'importdir=x'\n2 Overridden 'name=A'\n3 Overridden 'primarylanguage=de'\n"
+         "9 Overridden 'NAME=B'\n6 Overridden 'importopts=1'"},
+        {"BeforeTheFirstEntry",
+         head +
+             ProjectText({"text_en=a", "occurence=f:1", "OCCURANCE=g:2", "text_id=A", "text_en=a"}),
+         "10 BeforeFirstEntry 'text_en=a'\n11 BeforeFirstEntry 'occurence=f:1'\n"
+         "12 BeforeFirstEntry 'OCCURANCE=g:2'"},
+        {"OccurrenceNotParsed",
+         head + ProjectText({"text_id=A", "occurence=f:x", "occurence=f:1", "occurance=a b c d",
+                             "text_en=a"}),
+         "11 BadOccurrence 'occurence=f:x'"},
+        {"EntriesDropped",
+         head + ProjectText({"text_id=A", "", "text_id=B", "text_xx=b", "text_id=C", "text_de=c",
+                             "text_id=D", "occurence=f:1"}),
+         "10 EntryDropped 'text_id=A'\n13 UnknownLanguage 'text_xx=b' xx\n"
+         "12 EntryDropped 'text_id=B'\n16 EntryDropped 'text_id=D'"},
+        {"CutAtZero",
+         head + ProjectText({std::string_view("text_id=A\0B", 11), std::string_view("\0x", 2),
+                             std::string_view("text_en\0=a", 11)}),
+         "10 CutAtZero 'text_id=A'\n11 CutAtZero ''\n12 CutAtZero 'text_en'"},
+        // Line numbers count empty lines and the last line without CR LF; a byte-order mark
+        // adds none.
+        {"OddLastByte", Utf16Le(u"\uFEFF") + head + Utf16Le(u"text_id=A") + "\x41",
+         "10 OddLastByte ''\n10 EntryDropped 'text_id=A'"},
+        {"OddLastByteAfterCrLf", head + "\x41", "10 OddLastByte ''"},
+        {"OneByte", "\x41", "1 OddLastByte ''"},
+    };
+}
+
+class SkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipTest, Reported) {
+    TestCatalogue catalogue;
+    Recorder recorder;
+    ReadResult(GetParam().bytes, &recorder);
+    EXPECT_EQ(recorder.text, GetParam().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SkipTest, ::testing::ValuesIn(SkipCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A catalogue whose population stopped early may hold one ID twice; every ID in the text

@@ -1,9 +1,10 @@
-// parvox check: what in a project is missing, ambiguous, or cannot be stored again.
+// parvox check: what in a project the reader skips, what is missing or ambiguous, and what
+// cannot be stored again.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <map>
 #include <ostream>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,91 +18,139 @@ namespace parvox::tool {
 
 namespace {
 
-// The IDs of the host's catalogue, looked up once per line that names a language.
-class CatalogueIds {
+// What the reader skipped or dropped in one file, as the reader itself reports it. A file of
+// junk may have a million such lines, so each reason keeps only its first lines (and a count),
+// and languages the catalogue lacks are grouped by ID.
+class SkipReport : public IProjectReadObserver {
 public:
-    CatalogueIds() {
-        if (LanguageList == nullptr) return;
-        for (const TLanguage* language : *LanguageList) ids_.insert(language->ID());
+    static constexpr size_t kShown = 10;  // lines shown per reason, languages shown
+
+    void Skipped(const TSkippedLine& line) override {
+        if (line.reason == TSkipReason::UnknownLanguage) {
+            auto [it, added] = languages_.try_emplace(String(line.languageId));
+            UnknownLanguage& language = it->second;
+            if (added || line.line < language.firstLine) language.firstLine = line.line;
+            ++language.lines;
+            return;
+        }
+        Reason& reason = reasons_[static_cast<size_t>(line.reason)];
+        ++reason.count;
+        reason.first.push_back(Shown{line.line, Excerpt(line.text)});
+        // Reports come nearly in line order; keeping the smallest line numbers makes the
+        // selection exact while holding a bounded number of lines.
+        if (reason.first.size() >= 4 * kShown) Trim(reason.first);
     }
-    bool Contains(StringView id) const { return ids_.count(String(id)) > 0; }
+
+    // Print(): one line per report shown, each starting with the file name (and the line
+    // number when the report is about one line); the number of lines printed.
+    int Print(const std::string& file, std::ostream& out) {
+        int printed = 0;
+        std::vector<std::pair<const String*, const UnknownLanguage*>> languages;
+        std::int64_t languageLines = 0;
+        for (const auto& [id, language] : languages_) {
+            languages.push_back({&id, &language});
+            languageLines += language.lines;
+        }
+        std::sort(languages.begin(), languages.end(), [](const auto& a, const auto& b) {
+            return a.second->firstLine < b.second->firstLine;
+        });
+        for (size_t i = 0; i < languages.size() && i < kShown; ++i) {
+            const UnknownLanguage& language = *languages[i].second;
+            languageLines -= language.lines;
+            out << file << ": language " << QuoteText(*languages[i].first)
+                << " is not in the host's catalogue; the reader ignores "
+                << (language.lines == 1 ? std::string("line ")
+                                        : std::to_string(language.lines) + " lines from line ")
+                << language.firstLine << "\n";
+            ++printed;
+        }
+        if (languages.size() > kShown) {
+            out << file << ": and " << languages.size() - kShown
+                << " more languages not in the host's catalogue, on " << languageLines
+                << " lines\n";
+            ++printed;
+        }
+        for (size_t r = 0; r < reasons_.size(); ++r) {
+            Reason& reason = reasons_[r];
+            Trim(reason.first);
+            const std::string_view message = Message(static_cast<TSkipReason>(r));
+            for (const Shown& shown : reason.first) {
+                out << file << ":" << shown.line << ": " << message;
+                if (static_cast<TSkipReason>(r) != TSkipReason::OddLastByte) {
+                    out << ": " << shown.text;
+                }
+                out << "\n";
+                ++printed;
+            }
+            if (reason.count > static_cast<std::int64_t>(reason.first.size())) {
+                out << file << ": and " << reason.count - reason.first.size()
+                    << " more lines: " << message << "\n";
+                ++printed;
+            }
+        }
+        return printed;
+    }
 
 private:
-    std::unordered_set<String> ids_;
-};
-
-// A language ID that the text names and the catalogue lacks: how many lines name it and the
-// first of them.
-struct UnknownLanguage {
-    int lines = 0;
-    int firstLine = 0;
-};
-
-// The reader drops every line that names a language the host's catalogue lacks without a
-// word, so those languages are found in the text itself: the "primarylanguage=" value of
-// "[settings]", every "id=" value of "[languages]" (any value the reader does not take, an
-// upper-case ID or one with a trailing blank included), and the ID of every translation line
-// after the first entry of "[entries]". Lines and sections are recognised by the reader's
-// rules; line numbers count every CR LF.
-std::vector<std::pair<String, UnknownLanguage>> UnknownLanguages(TMemoryStream& stream) {
-    enum class Section { None, Settings, Languages, Entries, Other };
-    Section section = Section::None;
-    bool entryStarted = false;
-    const CatalogueIds catalogue;
-    std::vector<std::pair<String, UnknownLanguage>> found;
-    std::unordered_map<String, size_t> where;  // ID -> its place in `found`
-    auto note = [&](StringView id, int lineNo) {
-        // A line without an ID names no language (the reader fails or skips it anyway).
-        if (id.empty() || catalogue.Contains(id)) return;
-        auto [it, added] = where.try_emplace(String(id), found.size());
-        if (added) found.push_back({String(id), UnknownLanguage{0, lineNo}});
-        ++found[it->second].second.lines;
+    struct UnknownLanguage {
+        std::int64_t lines = 0;
+        std::int64_t firstLine = 0;
     };
-    ForEachProjectLine(stream, [&](StringView line, int lineNo) {
-        if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-            const String header = LowerCaseAscii(line);
-            if (header == u"[settings]") {
-                section = Section::Settings;
-                return;
-            }
-            if (header == u"[languages]") {
-                section = Section::Languages;
-                return;
-            }
-            if (header == u"[entries]") {
-                section = Section::Entries;
-                return;
-            }
-            if (header == u"[options]" || header == u"[ignorestrings]" ||
-                header == u"[ignorefiles]") {
-                section = Section::Other;
-                return;
-            }
+    struct Shown {
+        std::int64_t line;
+        std::string text;  // quoted, printable, cut
+        bool operator<(const Shown& other) const { return line < other.line; }
+    };
+    struct Reason {
+        std::int64_t count = 0;
+        std::vector<Shown> first;
+    };
+
+    static void Trim(std::vector<Shown>& lines) {
+        std::stable_sort(lines.begin(), lines.end());
+        if (lines.size() > kShown) lines.resize(kShown);
+    }
+
+    // Excerpt(): the line quoted for one report, cut after 80 code units.
+    static std::string Excerpt(StringView text) {
+        constexpr size_t kLength = 80;
+        if (text.size() <= kLength) return QuoteText(text);
+        size_t cut = kLength;
+        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // keep pairs whole
+        return QuoteText(text.substr(0, cut)) + "...";
+    }
+
+    static std::string_view Message(TSkipReason reason) {
+        switch (reason) {
+            case TSkipReason::OutsideSection:
+                return "ignored: outside any section";
+            case TSkipReason::UnknownKey:
+                return "ignored: no key of its section";
+            case TSkipReason::BlankValue:
+                return "ignored: nothing after the key";
+            case TSkipReason::BadLanguageId:
+                return "ignored: the language ID is not two characters";
+            case TSkipReason::UnknownLanguage:
+                return "ignored: a language the host's catalogue lacks";
+            case TSkipReason::Overridden:
+                return "ignored: a later line sets the same value";
+            case TSkipReason::BeforeFirstEntry:
+                return "ignored: before the first entry";
+            case TSkipReason::BadOccurrence:
+                return "ignored: the occurrence does not parse";
+            case TSkipReason::EntryDropped:
+                return "entry dropped: no translation line";
+            case TSkipReason::CutAtZero:
+                return "the rest of the line from U+0000 on is ignored";
+            case TSkipReason::OddLastByte:
+                return "ignored: a lone last byte";
         }
-        const String lower = LowerCaseAscii(line.substr(0, 16));
-        switch (section) {
-            case Section::Settings:
-                if (lower.starts_with(u"primarylanguage=")) note(line.substr(16, 2), lineNo);
-                break;
-            case Section::Languages:
-                if (lower.starts_with(u"id=")) note(line.substr(3), lineNo);
-                break;
-            case Section::Entries:
-                if (lower.starts_with(u"text_id=")) {
-                    entryStarted = true;
-                } else if (lower.starts_with(u"occurence=") || lower.starts_with(u"occurance=")) {
-                    // An occurrence, not a translation.
-                } else if (lower.starts_with(u"text_") && entryStarted) {
-                    note(line.substr(5, 2), lineNo);
-                }
-                break;
-            case Section::None:
-            case Section::Other:
-                break;
-        }
-    });
-    return found;
-}
+        return "ignored";
+    }
+
+    std::unordered_map<String, UnknownLanguage> languages_;
+    std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
+};
 
 bool IsMissing(const TTranslation& translation, const TEntry& entry) {
     return IsBlank(translation.Translation()) || translation.Translation() == entry.Name();
@@ -196,25 +245,27 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             ioError = true;
             continue;
         }
-        for (const auto& [id, unknown] : UnknownLanguages(stream)) {
-            out << file << ": language " << QuoteText(id)
-                << " is not in the host's catalogue; the reader ignores "
-                << (unknown.lines == 1 ? std::string("line ")
-                                       : std::to_string(unknown.lines) + " lines from line ")
-                << unknown.firstLine << "\n";
-            ++findings;
-        }
+        // The reader reports what it skips or drops, also when it then fails.
+        SkipReport skipped;
         std::unique_ptr<TProject> project;
+        std::string failure;
         try {
-            project = std::make_unique<TProject>(stream);
+            project = std::make_unique<TProject>(stream, &skipped);
         } catch (const std::exception& e) {
-            out << file << ": cannot read: " << PrintableError(e) << "\n";
-            if (std::string_view encoding = ForeignEncoding(stream); !encoding.empty()) {
+            failure = PrintableError(e);
+        }
+        if (!project) {
+            // The lines of a text in another encoding are noise; what it is says it all.
+            const std::string_view encoding = ForeignEncoding(stream);
+            if (encoding.empty()) findings += skipped.Print(file, out);
+            out << file << ": cannot read: " << failure << "\n";
+            if (!encoding.empty()) {
                 out << file << ": not UTF-16LE text: it looks like " << encoding << "\n";
             }
             ++findings;
             continue;
         }
+        findings += skipped.Print(file, out);
         CheckProject(*project, file, out, findings);
     }
     if (ioError) return kExitUsage;

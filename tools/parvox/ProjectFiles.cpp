@@ -35,29 +35,6 @@ bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryS
     }
 }
 
-void ForEachProjectLine(TCustomMemoryStream& stream,
-                        const std::function<void(StringView line, int lineNo)>& onLine) {
-    const std::byte* bytes = stream.Memory();
-    const std::int64_t size = stream.Size();
-    const size_t units = bytes == nullptr || size <= 0 ? 0 : static_cast<size_t>(size / 2);
-    String text(units, u'\0');
-    for (size_t i = 0; i < units; ++i) {
-        text[i] = static_cast<char16_t>(std::to_integer<unsigned>(bytes[2 * i]) |
-                                        std::to_integer<unsigned>(bytes[2 * i + 1]) << 8);
-    }
-    size_t start = !text.empty() && text[0] == u'\uFEFF' ? 1 : 0;
-    int lineNo = 1;
-    while (start < text.size()) {
-        size_t end = text.find(u"\r\n", start);
-        if (end == String::npos) end = text.size();
-        StringView line(text.data() + start, end - start);
-        line = line.substr(0, line.find(u'\0'));
-        if (end > start) onLine(line, lineNo);
-        start = end + 2;
-        ++lineNo;
-    }
-}
-
 namespace {
 
 // Whether `bytes` is well-formed UTF-8: no stray continuation byte, no overlong form, no

@@ -1,8 +1,7 @@
-// What the commands that read project files share: their arguments, loading, the lines of
-// the raw text, and a guess at the encoding of a file that does not read.
+// What the commands that read project files share: their arguments, loading, and a guess at
+// the encoding of a file that does not read.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -22,13 +21,6 @@ int FileArguments(std::string_view command, const std::vector<std::string>& args
 // file cannot be opened or read.
 bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryStream& stream,
                      std::ostream& err);
-
-// ForEachProjectLine(): calls `onLine` with each non-empty line of the UTF-16LE content as
-// the reader sees it (one leading byte-order mark skipped, content cut at its first U+0000,
-// a last line without CR LF included, a lone last byte ignored) and its line number, which
-// counts every CR LF from 1.
-void ForEachProjectLine(TCustomMemoryStream& stream,
-                        const std::function<void(StringView line, int lineNo)>& onLine);
 
 // ForeignEncoding(): "UTF-8" or "UTF-16BE" when the content looks like text in that encoding
 // rather than UTF-16LE (by a byte-order mark, by where the zero bytes of ASCII characters

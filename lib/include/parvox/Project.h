@@ -146,6 +146,45 @@ private:
     TTranslationList FTranslations;
 };
 
+// Why the reader left a line of project text out, or part of it.
+enum class TSkipReason {
+    OutsideSection,    // a line before the first section header
+    UnknownKey,        // a line that matches no key of its section ("txt_de=Ja")
+    BlankValue,        // an ignore-list "name=" line with nothing but blanks after the key
+    BadLanguageId,     // a language ID that is not two characters ("id=de ", "text_d=x")
+    UnknownLanguage,   // an ID the catalogue lacks: "id=", translation or "primarylanguage="
+    Overridden,        // a settings or options value that a later line replaces
+    BeforeFirstEntry,  // a translation or occurrence line before the first "text_id=" line
+    BadOccurrence,     // an occurrence whose line number does not parse
+    EntryDropped,      // a "text_id=" line whose entry got no translation line
+    CutAtZero,         // a line holding U+0000: the rest of the line from it on is not read
+    OddLastByte,       // a lone last byte, which is no UTF-16 code unit
+};
+
+// One report of the reader. `line` counts from 1, every CR LF ending a line, empty lines
+// included. `text` is the line as the reader saw it (up to its first U+0000; empty for
+// OddLastByte) and `languageId` the ID that UnknownLanguage and BadLanguageId name; both stay
+// valid only during the call.
+struct TSkippedLine {
+    TSkipReason reason;
+    std::int64_t line;
+    StringView text;
+    StringView languageId;
+};
+
+// Told by the reader about every line, or part of a line, that it skips or drops, so that a
+// tool (parvox check) shows what the reader does silently. Reports come in reading order:
+// a dropped entry is reported when the next "text_id=" line or the end of the text drops it,
+// and an overridden value when the line replacing it is read. Empty lines, section headers
+// and "version=" lines carry nothing and are not reported.
+class IProjectReadObserver {
+public:
+    virtual void Skipped(const TSkippedLine& line) = 0;
+
+protected:
+    ~IProjectReadObserver() = default;
+};
+
 // A translation project: languages, primary language, entries and options.
 class TProject : public TObject {
     PARVOX_DECLARE_CLASS()
@@ -156,8 +195,10 @@ class TProject : public TObject {
     // Reads project text from the whole content of `stream`, whatever its position; the
     // stream stays the caller's. Languages resolve against LanguageList. Raises Exception
     // "No primary language could be found" when the text names no primary language among its
-    // languages; a failed read frees everything it built.
-    explicit TProject(TCustomMemoryStream& stream);
+    // languages; a failed read frees everything it built. `observer`, when given, hears of
+    // every line the reader skips or drops (before the exception, when reading fails); it
+    // changes nothing about the project read.
+    explicit TProject(TCustomMemoryStream& stream, IProjectReadObserver* observer = nullptr);
     ~TProject() override;
 
     const String& Name() const { return FName; }
@@ -207,7 +248,7 @@ class TProject : public TObject {
 private:
     struct ReadTag {};
     explicit TProject(ReadTag);
-    void Read(TCustomMemoryStream& stream);
+    void Read(TCustomMemoryStream& stream, IProjectReadObserver* observer);
     void CheckSavable(bool saveMeta) const;
 
     String FName;
