@@ -50,18 +50,32 @@ ProjectIndex::ProjectIndex(const TProject& project) {
 
     // Columns in the order the translations first name them; each translation finds its
     // column through its language object, or its ID the first time that object is seen.
+    // Entries of one project list their languages in the same order, so the column found at
+    // a translation's position in the previous entry is tried first.
     std::unordered_map<const TLanguage*, int> columnOfLanguage;
     std::unordered_map<String, int> columnOfId;
-    auto columnOf = [&](const TLanguage* language) {
+    std::vector<std::pair<const TLanguage*, int>> atPosition;
+    auto columnOf = [&](const TLanguage* language, std::size_t position) {
+        if (position < atPosition.size() && atPosition[position].first == language) {
+            return atPosition[position].second;
+        }
+        int column;
         auto known = columnOfLanguage.find(language);
-        if (known != columnOfLanguage.end()) return known->second;
-        auto [byId, added] = columnOfId.try_emplace(language->ID(), int(columns_.size()));
-        if (added) columns_.push_back(language->ID());
-        columnOfLanguage.emplace(language, byId->second);
-        return byId->second;
+        if (known != columnOfLanguage.end()) {
+            column = known->second;
+        } else {
+            auto [byId, added] = columnOfId.try_emplace(language->ID(), int(columns_.size()));
+            if (added) columns_.push_back(language->ID());
+            columnOfLanguage.emplace(language, byId->second);
+            column = byId->second;
+        }
+        if (position >= atPosition.size()) atPosition.resize(position + 1);
+        atPosition[position] = {language, column};
+        return column;
     };
     for (const TEntry* entry : entries) {
-        for (const TTranslation* t : *entry->Translations()) columnOf(t->Language());
+        std::size_t position = 0;
+        for (const TTranslation* t : *entry->Translations()) columnOf(t->Language(), position++);
     }
 
     const std::size_t capacity = std::bit_ceil(static_cast<std::size_t>(entries.Count()) * 2 + 2);
@@ -85,8 +99,10 @@ ProjectIndex::ProjectIndex(const TProject& project) {
 
         // The first translation of each column counts.
         std::fill(texts.begin(), texts.end(), nullptr);
+        std::size_t position = 0;
         for (const TTranslation* t : *entry->Translations()) {
-            const String*& text = texts[static_cast<std::size_t>(columnOf(t->Language()))];
+            const int column = columnOf(t->Language(), position++);
+            const String*& text = texts[static_cast<std::size_t>(column)];
             if (text == nullptr) text = &t->Translation();
         }
         for (const String* text : texts) {
