@@ -104,7 +104,7 @@ private:
     // The project's languages once each: by ID, and by object to their number, which is their
     // place in `distinct_`.
     std::unordered_map<std::uint64_t, TLanguage*> byId_;
-    std::unordered_map<const TLanguage*, std::uint32_t> number_of_;
+    std::unordered_map<const TLanguage*, std::uint32_t> numberOf_;
     std::vector<TLanguage*> distinct_;
 };
 
@@ -132,7 +132,7 @@ TLanguage* Reader::ProjectLanguage(std::uint64_t key) const {
 void Reader::AddLanguage(std::uint64_t key, TLanguage* language) {
     project_.Languages()->Add(language);
     if (byId_.try_emplace(key, language).second) {
-        number_of_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
+        numberOf_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
         distinct_.push_back(language);
     }
 }
@@ -302,7 +302,7 @@ void Reader::FillEntries() {
         TTranslationList& translations = *entry->Translations();
         int present = 0;
         for (const TTranslation* translation : translations) {
-            std::uint32_t& mark = has[number_of_.find(translation->Language())->second];
+            std::uint32_t& mark = has[numberOf_.find(translation->Language())->second];
             if (mark != stamp) ++present;
             mark = stamp;
         }
