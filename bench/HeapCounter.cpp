@@ -72,3 +72,29 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
+
+// The aligned forms, which large lookup tables use.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    const bool counting = gCounting.load(std::memory_order_relaxed);
+    if (counting) {
+        const std::int64_t cap = gCap.load(std::memory_order_relaxed);
+        if (cap > 0 &&
+            (size > static_cast<std::size_t>(cap) ||
+             gLive.load(std::memory_order_relaxed) + static_cast<std::int64_t>(size) > cap)) {
+            throw std::bad_alloc();
+        }
+    }
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
+    if (p == nullptr) throw std::bad_alloc();
+    if (counting) Count(static_cast<std::int64_t>(malloc_usable_size(p)));
+    return p;
+}
+
+void operator delete(void* p, std::align_val_t) noexcept {
+    operator delete(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    operator delete(p);
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "HugePageAllocator.h"
 #include "parvox/Project.h"
 
 namespace parvox::detail {
@@ -54,8 +55,9 @@ private:
     std::vector<String> columns_;  // language IDs
     // Records: source length, source text, then per column a length (kNone: no
     // translation) and the text.
-    std::vector<char16_t> arena_;
-    std::vector<Slot> slots_;  // open addressing, linear probing, size a power of two
+    std::vector<char16_t, HugePageAllocator<char16_t>> arena_;
+    // Open addressing, linear probing, size a power of two.
+    std::vector<Slot, HugePageAllocator<Slot>> slots_;
     std::size_t mask_ = 0;
     unsigned shift_ = 63;
 };
