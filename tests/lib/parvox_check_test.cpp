@@ -57,6 +57,20 @@ std::string JunkReport() {
     return out;
 }
 
+std::string LatePrimaryReport() {
+    const std::string unknown = "' is not in the host's catalogue; the reader ignores ";
+    std::string out = "late_primary.lng: language 'zz" + unknown + "line 2\n";
+    out += "late_primary.lng: language 'q0" + unknown + "2 lines from line 4\n";
+    for (int i = 1; i <= 8; ++i) {
+        out += "late_primary.lng: language 'q" + std::to_string(i) + unknown + "line " +
+               std::to_string(4 + i) + "\n";
+    }
+    out +=
+        "late_primary.lng: and 1 more languages not in the host's catalogue, on 1 lines\n"
+        "late_primary.lng: cannot read: No primary language could be found\n";
+    return out;
+}
+
 std::vector<CheckCase> CheckCases() {
     return {
         // check: one kind of finding per fixture.
@@ -103,6 +117,9 @@ std::vector<CheckCase> CheckCases() {
          "ignores line 4\n"
          "unknown_primary.lng: cannot read: No primary language could be found\n",
          true},
+        // The primary language is reported last but named first: it is shown, and the
+        // language named last of the ten moves to the count.
+        {"LatePrimaryLanguage", "check late_primary.lng", 1, LatePrimaryReport(), true},
         {"WriterRefuses", "check unsavable.lng", 1,
          "unsavable.lng: entry 'Open' is not fully translated: missing id\n"
          "unsavable.lng: the writer refuses it: Cannot save project: language ID 'id' of "

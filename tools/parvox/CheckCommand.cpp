@@ -27,10 +27,38 @@ public:
 
     void Skipped(const TSkippedLine& line) override {
         if (line.reason == TSkipReason::UnknownLanguage) {
-            auto [it, added] = languages_.try_emplace(String(line.languageId));
-            UnknownLanguage& language = it->second;
-            if (added || line.line < language.firstLine) language.firstLine = line.line;
-            ++language.lines;
+            // The languages shown are those first named in the text. A file may name a
+            // million others: of those only a packed key per line is kept, to count them.
+            auto it = std::find_if(shownLanguages_.begin(), shownLanguages_.end(),
+                                   [&](const auto& l) { return l.first == line.languageId; });
+            if (it != shownLanguages_.end()) {
+                ++it->second.lines;
+                it->second.firstLine = std::min(it->second.firstLine, line.line);
+                return;
+            }
+            if (shownLanguages_.size() < kShown) {
+                shownLanguages_.push_back({String(line.languageId), {1, line.line}});
+                return;
+            }
+            // Reports come in line order but for the primary language's, made at the end: it
+            // takes the place of the language named last, with its lines counted so far.
+            auto last = std::max_element(shownLanguages_.begin(), shownLanguages_.end(),
+                                         [](const auto& a, const auto& b) {
+                                             return a.second.firstLine < b.second.firstLine;
+                                         });
+            if (line.line > last->second.firstLine) {
+                otherLanguageLines_.push_back(PackedId(line.languageId));
+                return;
+            }
+            otherLanguageLines_.insert(otherLanguageLines_.end(),
+                                       static_cast<std::size_t>(last->second.lines),
+                                       PackedId(last->first));
+            const std::uint64_t key = PackedId(line.languageId);
+            const auto moved =
+                std::remove(otherLanguageLines_.begin(), otherLanguageLines_.end(), key);
+            const std::int64_t earlier = otherLanguageLines_.end() - moved;
+            otherLanguageLines_.erase(moved, otherLanguageLines_.end());
+            *last = {String(line.languageId), {1 + earlier, line.line}};
             return;
         }
         Reason& reason = reasons_[static_cast<size_t>(line.reason)];
@@ -45,29 +73,25 @@ public:
     // number when the report is about one line); the number of lines printed.
     int Print(const std::string& file, std::ostream& out) {
         int printed = 0;
-        std::vector<std::pair<const String*, const UnknownLanguage*>> languages;
-        std::int64_t languageLines = 0;
-        for (const auto& [id, language] : languages_) {
-            languages.push_back({&id, &language});
-            languageLines += language.lines;
-        }
-        std::sort(languages.begin(), languages.end(), [](const auto& a, const auto& b) {
-            return a.second->firstLine < b.second->firstLine;
-        });
-        for (size_t i = 0; i < languages.size() && i < kShown; ++i) {
-            const UnknownLanguage& language = *languages[i].second;
-            languageLines -= language.lines;
-            out << file << ": language " << QuoteText(*languages[i].first)
+        std::stable_sort(
+            shownLanguages_.begin(), shownLanguages_.end(),
+            [](const auto& a, const auto& b) { return a.second.firstLine < b.second.firstLine; });
+        for (const auto& [id, language] : shownLanguages_) {
+            out << file << ": language " << QuoteText(id)
                 << " is not in the host's catalogue; the reader ignores "
                 << (language.lines == 1 ? std::string("line ")
                                         : std::to_string(language.lines) + " lines from line ")
                 << language.firstLine << "\n";
             ++printed;
         }
-        if (languages.size() > kShown) {
-            out << file << ": and " << languages.size() - kShown
-                << " more languages not in the host's catalogue, on " << languageLines
-                << " lines\n";
+        if (!otherLanguageLines_.empty()) {
+            const std::size_t lines = otherLanguageLines_.size();
+            std::sort(otherLanguageLines_.begin(), otherLanguageLines_.end());
+            const auto distinct =
+                std::unique(otherLanguageLines_.begin(), otherLanguageLines_.end()) -
+                otherLanguageLines_.begin();
+            out << file << ": and " << distinct
+                << " more languages not in the host's catalogue, on " << lines << " lines\n";
             ++printed;
         }
         for (size_t r = 0; r < reasons_.size(); ++r) {
@@ -105,6 +129,13 @@ private:
         std::int64_t count = 0;
         std::vector<Shown> first;
     };
+
+    // PackedId(): an ID of up to two code units as one number, its length included.
+    static std::uint64_t PackedId(StringView id) {
+        std::uint64_t key = id.size();
+        for (size_t i = 0; i < id.size() && i < 2; ++i) key |= std::uint64_t{id[i]} << (16 * i + 8);
+        return key;
+    }
 
     static void Trim(std::vector<Shown>& lines) {
         std::stable_sort(lines.begin(), lines.end());
@@ -148,7 +179,8 @@ private:
         return "ignored";
     }
 
-    std::unordered_map<String, UnknownLanguage> languages_;
+    std::vector<std::pair<String, UnknownLanguage>> shownLanguages_;  // at most kShown
+    std::vector<std::uint64_t> otherLanguageLines_;                   // PackedId per line
     std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
 };
 
@@ -190,11 +222,11 @@ void CheckProject(TProject& project, const std::string& file, std::ostream& out,
     }
 
     // Source texts that repeat: the lookup finds only the first of them.
-    std::map<String, int> counts;
+    std::unordered_map<StringView, int> counts;
     std::vector<const String*> order;
     for (const TEntry* entry : *project.Entries()) {
         auto [it, inserted] = counts.try_emplace(entry->Name(), 0);
-        if (inserted) order.push_back(&it->first);
+        if (inserted) order.push_back(&entry->Name());
         ++it->second;
     }
     for (const String* name : order) {
@@ -265,6 +297,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             ++findings;
             continue;
         }
+        stream.Clear();  // the project holds what the checks need
         findings += skipped.Print(file, out);
         CheckProject(*project, file, out, findings);
     }
