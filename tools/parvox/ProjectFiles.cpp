@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include <unicode/utf8.h>
+
 #include "Command.h"
 #include "Errors.h"
 
@@ -37,36 +39,16 @@ bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryS
 
 namespace {
 
-// Whether `bytes` is well-formed UTF-8: no stray continuation byte, no overlong form, no
-// surrogate, nothing above U+10FFFF, no sequence cut short.
+// Whether `bytes` is well-formed UTF-8, by ICU's decoder: no stray continuation byte, no
+// overlong form, no surrogate, nothing above U+10FFFF, no sequence cut short.
 bool IsUtf8(const unsigned char* bytes, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        const unsigned c = bytes[i];
-        size_t more = 0;
-        unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i <= more) return false;
-        if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
-        for (size_t k = 2; k <= more; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return false;
-        }
-        i += more + 1;
+    const auto* text = reinterpret_cast<const uint8_t*>(bytes);
+    const auto length = static_cast<std::int64_t>(n);
+    std::int64_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(text, i, length, c);
+        if (c < 0) return false;
     }
     return true;
 }
