@@ -154,7 +154,7 @@ void TLanguageManager::Commit(Projects projects, TLanguage* current) {
 
 String TLanguageManager::Get(const String& s) const {
     const std::uint64_t hash = detail::IndexHash(s);
-    std::shared_lock lock(*FSync);
+    detail::ReaderSlots::ReadLock lock(*FSync);
     if (FCurrentLanguage == nullptr) return s;
     std::optional<StringView> result;
     for (const auto& loaded : FProjects) {

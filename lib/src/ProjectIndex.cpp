@@ -5,13 +5,7 @@
 #include <random>
 #include <unordered_map>
 
-// Inlined, so that hashing a short text costs no call and the package needs no extra library.
-#define XXH_INLINE_ALL
-#include <xxhash.h>
-
 namespace parvox::detail {
-
-namespace {
 
 std::uint64_t ProcessSeed() {
     static const std::uint64_t seed = [] {
@@ -19,12 +13,6 @@ std::uint64_t ProcessSeed() {
         return (static_cast<std::uint64_t>(device()) << 32) ^ device();
     }();
     return seed;
-}
-
-}  // namespace
-
-std::uint64_t IndexHash(StringView text) {
-    return XXH3_64bits_withSeed(text.data(), text.size() * sizeof(char16_t), ProcessSeed());
 }
 
 void ProjectIndex::Put(std::uint32_t length) {

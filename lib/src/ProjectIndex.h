@@ -6,6 +6,10 @@
 #include <optional>
 #include <vector>
 
+// Inlined, so that hashing a short text costs no call and the package needs no extra library.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include "HugePageAllocator.h"
 #include "parvox/Project.h"
 
@@ -15,7 +19,10 @@ namespace parvox::detail {
 // units with a seed chosen at random once per process. The entries' own Hash is public and
 // weak (texts built from a few blocks all share it), so placing by it would let a crafted
 // project turn every lookup into a scan.
-std::uint64_t IndexHash(StringView text);
+std::uint64_t ProcessSeed();
+inline std::uint64_t IndexHash(StringView text) {
+    return XXH3_64bits_withSeed(text.data(), text.size() * sizeof(char16_t), ProcessSeed());
+}
 
 // Answers "what does this project translate `text` to in language column c" with two memory
 // reads: a slot, then one compact record holding the source text and its translations side

@@ -15,7 +15,26 @@ namespace parvox::detail {
 // it one store, cheaper than a mutex on the lookup path. Writers hold the slots only to swap a
 // few pointers, so a reader that finds its slot taken yields until it is free.
 class ReaderSlots {
+    struct alignas(64) Slot {
+        std::atomic<bool> taken{false};
+    };
+
 public:
+    // Holds this thread's slot for reading; the slot is looked up once.
+    class ReadLock {
+    public:
+        explicit ReadLock(ReaderSlots& slots) : slot_(slots.slots_[ThisThreadSlot()]) {
+            Acquire(slot_);
+        }
+        ~ReadLock() { slot_.taken.store(false, std::memory_order_release); }
+        ReadLock(const ReadLock&) = delete;
+        ReadLock& operator=(const ReadLock&) = delete;
+
+    private:
+        Slot& slot_;
+    };
+
+    // The shared-lock interface, for std::shared_lock.
     void lock_shared() { Acquire(slots_[ThisThreadSlot()]); }
     void unlock_shared() { slots_[ThisThreadSlot()].taken.store(false, std::memory_order_release); }
 
@@ -30,10 +49,6 @@ public:
 
 private:
     static constexpr std::size_t kSlots = 16;
-
-    struct alignas(64) Slot {
-        std::atomic<bool> taken{false};
-    };
 
     static void Acquire(Slot& s) {
         while (s.taken.exchange(true, std::memory_order_acquire)) {
