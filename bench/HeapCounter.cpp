@@ -22,6 +22,26 @@ void Count(std::int64_t delta) {
     }
 }
 
+// Fails an allocation that would take the counted heap over the cap, as running out of
+// memory would.
+void RefuseOverCap(std::size_t size) {
+    if (!gCounting.load(std::memory_order_relaxed)) return;
+    const std::int64_t cap = gCap.load(std::memory_order_relaxed);
+    if (cap > 0 &&
+        (size > static_cast<std::size_t>(cap) ||
+         gLive.load(std::memory_order_relaxed) + static_cast<std::int64_t>(size) > cap)) {
+        throw std::bad_alloc();
+    }
+}
+
+void* Counted(void* p) {
+    if (p == nullptr) throw std::bad_alloc();
+    if (gCounting.load(std::memory_order_relaxed)) {
+        Count(static_cast<std::int64_t>(malloc_usable_size(p)));
+    }
+    return p;
+}
+
 }  // namespace
 
 namespace parvox::bench {
@@ -46,19 +66,8 @@ std::int64_t PeakHeap() {
 }  // namespace parvox::bench
 
 void* operator new(std::size_t size) {
-    const bool counting = gCounting.load(std::memory_order_relaxed);
-    if (counting) {
-        const std::int64_t cap = gCap.load(std::memory_order_relaxed);
-        if (cap > 0 &&
-            (size > static_cast<std::size_t>(cap) ||
-             gLive.load(std::memory_order_relaxed) + static_cast<std::int64_t>(size) > cap)) {
-            throw std::bad_alloc();
-        }
-    }
-    void* p = std::malloc(size ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    if (counting) Count(static_cast<std::int64_t>(malloc_usable_size(p)));
-    return p;
+    RefuseOverCap(size);
+    return Counted(std::malloc(size ? size : 1));
 }
 
 void operator delete(void* p) noexcept {
@@ -75,20 +84,9 @@ void operator delete(void* p, std::size_t) noexcept {
 
 // The aligned forms, which large lookup tables use.
 void* operator new(std::size_t size, std::align_val_t alignment) {
-    const bool counting = gCounting.load(std::memory_order_relaxed);
-    if (counting) {
-        const std::int64_t cap = gCap.load(std::memory_order_relaxed);
-        if (cap > 0 &&
-            (size > static_cast<std::size_t>(cap) ||
-             gLive.load(std::memory_order_relaxed) + static_cast<std::int64_t>(size) > cap)) {
-            throw std::bad_alloc();
-        }
-    }
+    RefuseOverCap(size);
     const std::size_t align = static_cast<std::size_t>(alignment);
-    void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
-    if (p == nullptr) throw std::bad_alloc();
-    if (counting) Count(static_cast<std::int64_t>(malloc_usable_size(p)));
-    return p;
+    return Counted(std::aligned_alloc(align, (size + align - 1) / align * align));
 }
 
 void operator delete(void* p, std::align_val_t) noexcept {

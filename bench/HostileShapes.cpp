@@ -49,10 +49,9 @@ void ProjectBytes::Line(std::string_view ascii) {
     bytes_.append("\r\0\n\0", 4);
 }
 
-Shape Ordinary(std::size_t size) {
-    ProjectBytes text;
-    Header(text);
-    text.Line("id=en");
+// The rest of a project whose languages so far are English: German, then ordinary entries up
+// to `size` bytes.
+static Shape GermanAndOrdinaryEntries(ProjectBytes& text, std::size_t size) {
     text.Line("id=de");
     text.Line("");
     text.Line("[entries]");
@@ -63,18 +62,18 @@ Shape Ordinary(std::size_t size) {
     return shape;
 }
 
+Shape Ordinary(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    return GermanAndOrdinaryEntries(text, size);
+}
+
 Shape RepeatedEnglish(std::size_t size) {
     ProjectBytes text;
     Header(text);
     RepeatEnglish(text, size);
-    text.Line("id=de");
-    text.Line("");
-    text.Line("[entries]");
-    Shape shape;
-    shape.entries = OrdinaryEntries(text, size);
-    shape.languages = 2;
-    shape.bytes = text.Take();
-    return shape;
+    return GermanAndOrdinaryEntries(text, size);
 }
 
 Shape RepeatedEnglishGermanLines(std::size_t size) {
