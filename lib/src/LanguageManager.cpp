@@ -1,7 +1,6 @@
 #include "parvox/LanguageManager.h"
 
 #include <mutex>
-#include <shared_mutex>
 
 #include "ProjectIndex.h"
 #include "ReaderSlots.h"
@@ -174,7 +173,7 @@ std::vector<String> TLanguageManager::StartupErrors() const {
 }
 
 TLanguage* TLanguageManager::CurrentLanguage() const {
-    std::shared_lock lock(*FSync);
+    detail::ReaderSlots::ReadLock lock(*FSync);
     return FCurrentLanguage;
 }
 

@@ -34,10 +34,6 @@ public:
         Slot& slot_;
     };
 
-    // The shared-lock interface, for std::shared_lock.
-    void lock_shared() { Acquire(slots_[ThisThreadSlot()]); }
-    void unlock_shared() { slots_[ThisThreadSlot()].taken.store(false, std::memory_order_release); }
-
     void lock() {
         for (Slot& s : slots_) Acquire(s);
     }
