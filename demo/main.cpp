@@ -1,6 +1,6 @@
 // The demo's main block: the application, its title, the one dialog and the event loop. The
 // library's start-up has already loaded the embedded project and chosen the language.
-#include "Main.h"
+#include "DemoForm.h"
 #include "parvox/qt/Forms.h"
 
 int main(int argc, char** argv) {

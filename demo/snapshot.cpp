@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "Main.h"
+#include "DemoForm.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/qt/Forms.h"
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "Main.h"
+#include "DemoForm.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/LocaleService.h"
 #include "parvox/Project.h"

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "DemoForm.h"
 
 #include <QIcon>
 #include <QPixmap>
