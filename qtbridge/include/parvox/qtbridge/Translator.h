@@ -1,0 +1,54 @@
+// A QTranslator that answers tr() from the language manager's projects.
+#pragma once
+
+#include <QTranslator>
+#include <memory>
+
+namespace parvox {
+
+class TLanguageManager;
+
+namespace qtbridge {
+
+// Installed with QCoreApplication::installTranslator, it makes every tr() and
+// QCoreApplication::translate() call, and so uic's retranslateUi(), take its texts from the
+// Parvox projects in the manager's current language:
+//
+//   parvox::qtbridge::TQtTranslator translator;
+//   QCoreApplication::installTranslator(&translator);
+//
+// Texts are looked up as TranslateString() looks them up: by the source text alone (the
+// context, the disambiguation and the plural count are not part of a Parvox entry; Qt still
+// replaces %n in the result). A source without a translation gives a null QString, so that Qt
+// tries the next translator and falls back to the source text.
+//
+// After each change of the current language or of the projects (whichever thread made it),
+// it sends QEvent::LanguageChange to the application on the GUI thread, as installing a
+// translator does, so widgets that call retranslateUi() from changeEvent() update themselves.
+// It does so from the event loop, once for any number of changes made in between.
+//
+// translate() may be called from any thread, as tr() may. Create and destroy the translator
+// on the GUI thread, after the QCoreApplication and before it goes (remove it first).
+class TQtTranslator : public QTranslator {
+    Q_OBJECT
+public:
+    // `manager`: the manager to answer from; nullptr uses the process-wide LanguageManager.
+    explicit TQtTranslator(QObject* parent = nullptr, TLanguageManager* manager = nullptr);
+    ~TQtTranslator() override;
+
+    // translate(): the translation of `sourceText` (UTF-8) into the current language, or a
+    // null QString when the projects have none.
+    QString translate(const char* context, const char* sourceText,
+                      const char* disambiguation = nullptr, int n = -1) const override;
+    // isEmpty(): false: the translator always answers from whatever the manager holds.
+    bool isEmpty() const override;
+    // language(): the ID of the current language ("de"); empty when there is none.
+    QString language() const override;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace qtbridge
+}  // namespace parvox

@@ -1,0 +1,105 @@
+// Translation of any Qt object tree: widgets, actions and menus made in code or by uic, with no
+// per-widget code in the application.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <cstddef>
+#include <memory>
+
+namespace parvox {
+
+class TLanguageManager;
+
+namespace qtbridge {
+
+// Translates a QObject and everything under it into the language manager's current language,
+// and remembers, for every text it handles, the source text behind the value it wrote. So it
+// can be run again after each switch of language, as often as you like, and every text comes
+// back right:
+//
+//   parvox::qtbridge::TQtTreeTranslator walker;
+//   walker.Translate(&mainWindow);          // after building the window
+//   parvox::LanguageManager->SetLanguage(u"de");
+//   walker.Translate(&mainWindow);          // after each switch
+//
+// What a pass translates:
+// - the string properties windowTitle, text, title, iconText, toolTip, statusTip, whatsThis,
+//   placeholderText, windowIconText, accessibleName and accessibleDescription of any object
+//   whose meta-object declares them readable and writable;
+// - the items of QComboBox (the current index is kept), QListWidget, QTreeWidget (every
+//   column, and the header), QTableWidget (and both headers), QTabBar (so QTabWidget) and
+//   QToolBox: their texts, tool tips and status tips;
+// - actions reached through QWidget::actions() and the menus of actions and tool buttons.
+//
+// What it reaches: the object's children, recursively (on a stack of its own, so any depth is
+// safe), each widget's actions, each action's menu, each tool button's menu and default
+// action. Each object is translated once per pass.
+//
+// How each text is treated:
+// - a value that the last pass wrote leads back to its source, which is looked up again;
+// - any other value is a source of its own: the application set it since (or it is new);
+// - an empty value is left alone;
+// - texts with '&' mnemonics and rich text are looked up exactly as they are.
+// Memory per text is the same after any number of passes (the source and the last written
+// value, shared with the widget's own copy). What is remembered of an object is dropped when
+// the object is destroyed; items are matched to what the last pass saw of the same widget.
+//
+// Left alone:
+// - the text of a QLineEdit (also inside an editable combo box or a spin box): it is what the
+//   user types; its placeholderText is translated;
+// - the edit text of an editable QComboBox that the user changed from the current item's text;
+// - the texts of a tool button that shows a default action (Qt copies them from the action,
+//   which is translated), and the text of an action that stands for a menu (the menu's title
+//   is that text);
+// - an action's iconText and toolTip while Qt derives them from its text (they were never
+//   set): the derived value follows the translated text by itself;
+// - objects of the classes passed to IgnoreClass() and their subclasses, and objects whose
+//   dynamic property kIgnoreProperty is true, each together with everything reached through
+//   it.
+//
+// Use on the GUI thread only, like the widgets themselves. Not copyable.
+class TQtTreeTranslator {
+public:
+    // The name of the dynamic property that opts an object out of the walk, with everything
+    // under it: obj->setProperty(kIgnoreProperty, true), or SetIgnored(obj).
+    static constexpr const char* kIgnoreProperty = "parvoxIgnore";
+
+    // `manager`: the manager to translate with; nullptr uses the process-wide LanguageManager
+    // at each pass (and a pass without one does nothing).
+    explicit TQtTreeTranslator(TLanguageManager* manager = nullptr);
+    ~TQtTreeTranslator();
+    TQtTreeTranslator(const TQtTreeTranslator&) = delete;
+    TQtTreeTranslator& operator=(const TQtTreeTranslator&) = delete;
+
+    // Translate(): one pass over `root` and everything under it; nullptr does nothing.
+    void Translate(QObject* root);
+    // Translate(): one pass over several roots; an object under more than one is translated
+    // once.
+    void Translate(const QObjectList& roots);
+
+    // IgnoreClass(): skips objects of class `cls` and of its subclasses (by
+    // QMetaObject::inherits) from the next pass on, e.g. IgnoreClass(QTextEdit::staticMetaObject).
+    void IgnoreClass(const QMetaObject& cls);
+    template <class T>
+    void IgnoreClass() {
+        IgnoreClass(T::staticMetaObject);
+    }
+    // ClearIgnoredClasses(): forgets every class passed to IgnoreClass().
+    void ClearIgnoredClasses();
+
+    // SetIgnored(): sets or clears the opt-out property on `obj`.
+    static void SetIgnored(QObject* obj, bool ignored = true);
+
+    // TrackedObjects(): how many live objects the walker remembers texts of.
+    std::size_t TrackedObjects() const;
+    // TrackedTexts(): how many texts (properties and items) it remembers in all.
+    std::size_t TrackedTexts() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace qtbridge
+}  // namespace parvox
