@@ -1,9 +1,12 @@
 // The component translation walk and the marker step of each text.
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "PointerSet.h"
 #include "parvox/Collections.h"
 #include "parvox/LanguageManager.h"
+#include "parvox/Project.h"
 #include "parvox/Strings.h"
 #include "parvox/TranslationMarkers.h"
 
@@ -61,7 +64,9 @@ struct WalkFrame {
 
 }  // namespace
 
-void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited) {
+template <class Visitor>
+void TLanguageManager::WalkTexts(TObject* Root, TComponent* RootOwner, TVisited& Visited,
+                                 Visitor& visit) const {
     // The two names the walk treats by class name alone, as their declaring classes did:
     // descendants under other names are walked like any other class.
     static const String kMenuItem = u"TMenuItem";
@@ -96,8 +101,8 @@ void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVi
         if (f.nextProp < props.size()) {
             const TPropInfo& prop = *props[f.nextProp++];
             if (IsStringKind(prop.Kind)) {
-                if (prop.Name == u"Caption" || prop.Name == u"Hint") {
-                    TranslateProperty(f.obj, f.markerOwner, prop);
+                if ((prop.Name == u"Caption" || prop.Name == u"Hint") && prop.HasWriteAccess()) {
+                    visit.Property(f.obj, f.markerOwner, prop);
                 }
                 continue;
             }
@@ -106,10 +111,7 @@ void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVi
             TObject* value = GetObjectProp(*f.obj, prop);
             if (value == nullptr || value->ClassName() == kAction) continue;
             if (auto* strings = dynamic_cast<TStrings*>(value)) {
-                String translated = TranslateText(strings, f.markerOwner, u"Text", strings->Text());
-                if (!translated.empty() && strings->Text() != translated) {
-                    strings->SetText(translated);
-                }
+                visit.Strings(strings, f.markerOwner);
             } else if (auto* collection = dynamic_cast<TCollection*>(value)) {
                 f.collection = collection;
                 f.nextItem = 0;
@@ -132,6 +134,21 @@ void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVi
         }
         stack.pop_back();
     }
+}
+
+void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited) {
+    struct Translating {
+        TLanguageManager& manager;
+        void Property(TObject* obj, TComponent* markerOwner, const TPropInfo& prop) {
+            manager.TranslateProperty(obj, markerOwner, prop);
+        }
+        void Strings(TStrings* strings, TComponent* markerOwner) {
+            String translated =
+                manager.TranslateText(strings, markerOwner, u"Text", strings->Text());
+            if (!translated.empty() && strings->Text() != translated) strings->SetText(translated);
+        }
+    } translating{*this};
+    WalkTexts(Root, RootOwner, Visited, translating);
 }
 
 void TLanguageManager::TranslateProperty(TObject* Obj, TComponent* MarkerOwner,
@@ -160,6 +177,54 @@ String TLanguageManager::TranslateText(TObject* Obj, TComponent* MarkerOwner,
     String result = Get(Text);
     marker->AddText(PropName, Text, result);
     return result;
+}
+
+void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
+    if (C == nullptr) return;
+    struct Collecting {
+        TProject& project;
+        String file;
+        std::unordered_map<String, TEntry*> entries;
+
+        // The source text the walk would look up for `text`, as TranslateText finds it.
+        void Add(TObject* obj, TComponent* markerOwner, const String& prop, const String& text) {
+            String source;
+            if (const TTranslationMarker* marker =
+                    TTranslationMarker::FindMarker(*markerOwner, obj)) {
+                source = marker->FindText(prop, text);
+            }
+            if (source.empty()) source = text;
+            if (source.empty()) return;
+            auto [at, added] = entries.try_emplace(source, nullptr);
+            if (added) {
+                auto entry = std::make_unique<TEntry>(source, &project);
+                entry->Translations()->Reserve(project.Languages()->Count());
+                for (TLanguage* language : *project.Languages()) {
+                    entry->Translations()->Add(new TTranslation(language, {}));
+                }
+                project.Entries()->Add(entry.get());
+                at->second = entry.release();
+            }
+            const String& component = markerOwner->Name();
+            for (const TOccurence* occurence : *at->second->Occurences()) {
+                if (occurence->Filename() == file && occurence->Line() == 0 &&
+                    occurence->Component() == component) {
+                    return;
+                }
+            }
+            at->second->Occurences()->Add(std::make_unique<TOccurence>(file, 0, component));
+        }
+        void Property(TObject* obj, TComponent* markerOwner, const TPropInfo& prop) {
+            Add(obj, markerOwner, prop.Name, ReadStringProperty(*obj, prop));
+        }
+        void Strings(TStrings* strings, TComponent* markerOwner) {
+            Add(strings, markerOwner, u"Text", strings->Text());
+        }
+    } collecting{Project, C->Name().empty() ? C->ClassName() : C->Name(), {}};
+    // Texts already in the project gain occurrences; the first entry of a text is the one.
+    for (TEntry* entry : *Project.Entries()) collecting.entries.try_emplace(entry->Name(), entry);
+    TVisited visited(FLastWalkSize);
+    WalkTexts(C, C, visited, collecting);
 }
 
 }  // namespace parvox

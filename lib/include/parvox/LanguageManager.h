@@ -75,6 +75,15 @@ class TLanguageManager : public TObject {
     void Translate(TComponent* C, const TTranslateProc& PreTranslate,
                    const TTranslateProc& PostTranslate);
 
+    // CollectTexts(): adds to `Project` every text that Translate(C) would look up, by the
+    // same walk: a writable Caption's or Hint's source text (the text an earlier pass put
+    // there was translated from; else its value) and a string list's whole text. A text the
+    // project lacks becomes an entry with one empty translation per project language; each
+    // place adds an occurrence whose file is C's name (its class name when it has none), line
+    // 0, and whose component is the name of the component through which the walk reached the
+    // text. Reads the tree only: no text changes and no marker is made. nullptr adds nothing.
+    void CollectTexts(TComponent* C, TProject& Project) const;
+
 private:
     using TVisited = detail::PointerSet;
 
@@ -87,6 +96,12 @@ private:
                                  const std::vector<TLanguage*>& provided) const;
     // TranslateObject(): Root and everything below it, depth first, on a stack of its own.
     void TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited);
+    // WalkTexts(): the walk of TranslateObject and CollectTexts. Calls
+    // visit.Property(obj, markerOwner, prop) for each writable Caption and Hint, and
+    // visit.Strings(strings, markerOwner) for each string list, in the order of the walk.
+    // Defined (and only used) in TranslationWalk.cpp.
+    template <class Visitor>
+    void WalkTexts(TObject* Root, TComponent* RootOwner, TVisited& Visited, Visitor& visit) const;
     void TranslateProperty(TObject* Obj, TComponent* MarkerOwner, const TPropInfo& Prop);
     String TranslateText(TObject* Obj, TComponent* MarkerOwner, const String& PropName,
                          const String& Text);
