@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "ListenerRegistry.h"
 #include "ProjectIndex.h"
 #include "ReaderSlots.h"
 #include "parvox/LocaleService.h"
@@ -98,7 +99,9 @@ TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLangua
 }
 
 TLanguageManager::TLanguageManager()
-    : FSync(std::make_unique<detail::ReaderSlots>()), FWriters(std::make_unique<std::mutex>()) {
+    : FSync(std::make_unique<detail::ReaderSlots>()),
+      FWriters(std::make_unique<std::mutex>()),
+      FListeners(std::make_shared<detail::ListenerRegistry>()) {
     try {
         IResourceService& resources = HostResources();
         std::vector<String> names;
@@ -178,10 +181,22 @@ TLanguage* TLanguageManager::CurrentLanguage() const {
 }
 
 void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
-    std::lock_guard writer(*FWriters);
-    std::unique_lock lock(*FSync);
-    FCurrentLanguage = Language;
-    SelectColumns();
+    {
+        std::lock_guard writer(*FWriters);
+        // FCurrentLanguage changes only under FWriters, so it may be read here without FSync.
+        if (Language == FCurrentLanguage) return;
+        {
+            std::unique_lock lock(*FSync);
+            FCurrentLanguage = Language;
+            SelectColumns();
+        }
+        FListeners->Post({Language, false});
+    }
+    FListeners->Deliver();
+}
+
+TLanguageSubscription TLanguageManager::Subscribe(TLanguageListener listener) {
+    return FListeners->Add(std::move(listener));
 }
 
 void TLanguageManager::SelectColumns() {
@@ -194,18 +209,23 @@ void TLanguageManager::SelectColumns() {
 }
 
 void TLanguageManager::LoadFromFile(const String& LanguageFile) {
-    // FCurrentLanguage changes only under FWriters, so it may be read here without FSync.
-    std::lock_guard writer(*FWriters);
-    Projects projects;
-    TLanguage* current = nullptr;
-    try {
-        projects.push_back(ReadProjectFile(LanguageFile));
-        current = DetermineLanguage(projects, FCurrentLanguage, ProvidedLanguages(projects));
-    } catch (...) {
-        // Callers compare the message; the cause stays reachable through the nested exception.
-        std::throw_with_nested(Exception("Error loading languagefile"));
+    {
+        // FCurrentLanguage changes only under FWriters, so it may be read here without FSync.
+        std::lock_guard writer(*FWriters);
+        Projects projects;
+        TLanguage* current = nullptr;
+        try {
+            projects.push_back(ReadProjectFile(LanguageFile));
+            current = DetermineLanguage(projects, FCurrentLanguage, ProvidedLanguages(projects));
+        } catch (...) {
+            // Callers compare the message; the cause stays reachable through the nested
+            // exception.
+            std::throw_with_nested(Exception("Error loading languagefile"));
+        }
+        Commit(std::move(projects), current);
+        FListeners->Post({current, true});
     }
-    Commit(std::move(projects), current);
+    FListeners->Deliver();
 }
 
 TLanguageManager* LanguageManager = nullptr;

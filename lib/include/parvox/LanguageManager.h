@@ -9,6 +9,7 @@
 
 #include "parvox/Classes.h"
 #include "parvox/LanguageCatalogue.h"
+#include "parvox/LanguageListeners.h"
 #include "parvox/Lists.h"
 
 namespace parvox {
@@ -20,6 +21,7 @@ namespace detail {
 class LoadedProject;
 class ReaderSlots;
 class PointerSet;
+class ListenerRegistry;
 }  // namespace detail
 
 // Component classes that the translation walk skips, together with their descendants. The
@@ -53,7 +55,8 @@ class TLanguageManager : public TObject {
     std::vector<String> StartupErrors() const;
 
     // CurrentLanguage: a catalogue language or nullptr; any assignment is accepted and
-    // translates nothing by itself. Both may be called from any thread.
+    // translates nothing by itself. Both may be called from any thread. Assigning another
+    // language than the current one tells the listeners; assigning the same one does not.
     TLanguage* CurrentLanguage() const;
     void SetCurrentLanguage(TLanguage* Language);
 
@@ -61,8 +64,32 @@ class TLanguageManager : public TObject {
     // current language again. All or nothing: on any failure raises Exception("Error
     // loading languagefile"), with the cause nested in it (std::rethrow_if_nested), and
     // leaves projects, available marks and current language as they were. The path is
-    // UTF-8 on this host; one that contains U+0000 is refused.
+    // UTF-8 on this host; one that contains U+0000 is refused. A successful load tells the
+    // listeners (projectsChanged set), a failed one does not.
     void LoadFromFile(const String& LanguageFile);
+
+    // Subscribe(): calls `listener` after every change of the current language
+    // (SetCurrentLanguage, SetLanguage, LoadFromFile) and after every successful
+    // LoadFromFile, until the returned handle is reset or destroyed. Any thread may subscribe
+    // and end a subscription, also from inside a notification (see TLanguageSubscription).
+    //
+    // How listeners are called:
+    // - after the change is made and with none of the manager's locks held, so that a
+    //   listener may call Get, CurrentLanguage, Translate (on the GUI thread), and even switch
+    //   language or load a file;
+    // - once per change, in the order the changes were made, in the order of subscription,
+    //   one call at a time: never two listeners at once, never one twice at once;
+    // - by the thread that made the change. But when that thread finds a notification
+    //   already running (on another thread, or further up its own stack: a listener
+    //   switching language), the change is only queued, and the running delivery tells it
+    //   after the change it is telling now, to every listener. So a switch from inside a
+    //   listener returns at once, with the new language already current, and its own
+    //   notification follows the current one: no recursion, whatever the depth of switches.
+    //   (A listener that switches on every notification therefore never lets the delivery
+    //   end.)
+    // A listener subscribed during a delivery hears of the changes made after it subscribed.
+    // The start-up load, made before anyone can subscribe, tells nobody.
+    TLanguageSubscription Subscribe(TLanguageListener listener);
 
     // IgnoreClassList: classes whose objects (and their descendants') the walk skips.
     TClassList& IgnoreClassList() { return FIgnoreClassList; }
@@ -124,6 +151,9 @@ private:
     // Serialises the operations that change the state, so that a reload reads the current
     // language and commits its choice as one step, while Get goes on under FSync.
     std::unique_ptr<std::mutex> FWriters;
+    // Changes are posted under FWriters (so in the order they are made) and delivered after
+    // it is released. Shared with the subscriptions, which may outlive the manager.
+    std::shared_ptr<detail::ListenerRegistry> FListeners;
 };
 
 // The process-wide manager, created at the library's start-up right after LanguageList and
