@@ -42,8 +42,6 @@ public:
                       const char* disambiguation = nullptr, int n = -1) const override;
     // isEmpty(): false: the translator always answers from whatever the manager holds.
     bool isEmpty() const override;
-    // language(): the ID of the current language ("de"); empty when there is none.
-    QString language() const override;
 
 private:
     class Impl;

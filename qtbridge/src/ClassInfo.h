@@ -1,0 +1,65 @@
+// What the walk needs to know of a class, worked out once per meta-object.
+#pragma once
+
+#include <QMetaProperty>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "TextMemory.h"
+
+namespace parvox::qtbridge::detail {
+
+// The item APIs the walk knows.
+enum class ItemKind : std::uint8_t {
+    None,
+    ComboBox,
+    ListWidget,
+    TreeWidget,
+    TableWidget,
+    TabBar,
+    ToolBox
+};
+
+struct ClassInfo {
+    bool ignored = false;  // the application excluded the class or a base of it
+    bool widget = false;
+    bool action = false;
+    bool toolButton = false;
+    bool abstractButton = false;
+    bool toolBox = false;
+    ItemKind items = ItemKind::None;
+    // The translatable properties the class declares readable, writable and of type QString,
+    // in Prop order.
+    std::vector<std::pair<Prop, QMetaProperty>> props;
+};
+
+// The classes met so far, and the application's excluded ones.
+class ClassTable {
+public:
+    // Of(): the information of `meta`'s class; the reference stays valid until the next
+    // Ignore() or ClearIgnored().
+    const ClassInfo& Of(const QMetaObject* meta) {
+        if (meta == lastMeta_) return *lastInfo_;
+        auto it = infos_.find(meta);
+        if (it == infos_.end()) it = infos_.emplace(meta, Make(*meta)).first;
+        lastMeta_ = meta;
+        lastInfo_ = it->second.get();
+        return *lastInfo_;
+    }
+
+    void Ignore(const QMetaObject& cls);
+    void ClearIgnored();
+
+private:
+    std::unique_ptr<ClassInfo> Make(const QMetaObject& meta) const;
+    void Forget();
+
+    std::vector<const QMetaObject*> ignored_;
+    std::unordered_map<const QMetaObject*, std::unique_ptr<ClassInfo>> infos_;
+    const QMetaObject* lastMeta_ = nullptr;
+    const ClassInfo* lastInfo_ = nullptr;
+};
+
+}  // namespace parvox::qtbridge::detail

@@ -1,0 +1,116 @@
+// What the walker remembers of one object's texts, and the step that each text goes through.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace parvox {
+class TLanguageManager;
+}
+
+namespace parvox::qtbridge::detail {
+
+// Lookup(): the translation of `source` into the manager's current language; `source` itself
+// (sharing its data) when there is none.
+QString Lookup(const TLanguageManager& manager, const QString& source);
+
+// A value a pass wrote and the source it looked up. Kept only while the two differ: a value
+// equal to its source leads back to itself without help.
+struct TextSlot {
+    QString source;
+    QString written;
+};
+
+// The properties a pass translates, in the order it handles them: an action's text comes
+// before the iconText and toolTip that Qt may derive from it.
+enum class Prop : std::uint8_t {
+    Text,
+    Title,
+    WindowTitle,
+    IconText,
+    WindowIconText,
+    ToolTip,
+    StatusTip,
+    WhatsThis,
+    PlaceholderText,
+    AccessibleName,
+    AccessibleDescription,
+    Count
+};
+inline constexpr const char* kPropNames[] = {"text",
+                                             "title",
+                                             "windowTitle",
+                                             "iconText",
+                                             "windowIconText",
+                                             "toolTip",
+                                             "statusTip",
+                                             "whatsThis",
+                                             "placeholderText",
+                                             "accessibleName",
+                                             "accessibleDescription"};
+static_assert(std::size(kPropNames) == static_cast<std::size_t>(Prop::Count));
+
+inline constexpr std::uint32_t Bit(Prop p) {
+    return 1u << static_cast<unsigned>(p);
+}
+
+struct PropSlot {
+    Prop prop;
+    TextSlot text;
+};
+
+// An item text (a combo box entry, a tree cell's tool tip...): `role` tells the texts of one
+// item apart.
+struct ItemSlot {
+    std::uint32_t role;
+    TextSlot text;
+};
+
+// Everything remembered of one live object. Its size depends on the object's texts, never on
+// the number of passes.
+struct ObjectMemory {
+    std::vector<PropSlot> props;
+    std::vector<ItemSlot> items;  // in the order the last pass met them
+
+    // Prop(): the slot of `p`, or nullptr.
+    TextSlot* Find(Prop p) {
+        for (PropSlot& s : props) {
+            if (s.prop == p) return &s.text;
+        }
+        return nullptr;
+    }
+    std::size_t TextCount() const;
+};
+
+// The item texts of one object during a pass. Each text is matched with what the last pass
+// wrote at the same place in walk order; when items were added, removed or moved since, with
+// what it wrote anywhere among the object's items.
+class ItemMatcher {
+public:
+    // `last`: the object's slots of the last pass; `next` (emptied) receives this pass's.
+    ItemMatcher(const TLanguageManager& manager, const std::vector<ItemSlot>& last,
+                std::vector<ItemSlot>& next);
+
+    // Step(): the value to write for an item text of `role` that reads `current` now, or a
+    // null QString when it stays as it is. An empty text stays.
+    QString Step(std::uint32_t role, const QString& current);
+
+private:
+    // Source(): the source behind `current`, or nullptr when the last pass did not write it.
+    const QString* Source(std::uint32_t role, const QString& current);
+
+    const TLanguageManager& manager_;
+    const std::vector<ItemSlot>& last_;
+    std::vector<ItemSlot>& next_;
+    std::size_t pos_ = 0;
+    bool indexed_ = false;
+    struct Hash {
+        std::size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    std::unordered_multimap<QString, std::size_t, Hash> byWritten_;  // built on the first miss
+};
+
+}  // namespace parvox::qtbridge::detail
