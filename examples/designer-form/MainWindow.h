@@ -1,0 +1,34 @@
+// The application's main window, made in Qt Designer (MainWindow.ui). Nothing in it knows
+// about languages but the Language menu and the status-bar message: a TQtAutoRetranslator
+// translates the whole window at start and after every switch.
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <memory>
+
+#include "parvox/qtbridge/AutoRetranslator.h"
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Screenshot(): the window as shown, with its Language menu open.
+    QPixmap Screenshot();
+
+private:
+    // LanguageChanged(): after each pass of the retranslator, what the walk cannot know.
+    void LanguageChanged();
+    void AddDocument();
+    void RemoveDocument();
+    void ShowAbout();
+
+    std::unique_ptr<Ui::MainWindow> ui_;
+    parvox::qtbridge::TQtAutoRetranslator retranslator_;
+};
