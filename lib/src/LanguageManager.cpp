@@ -20,17 +20,25 @@ namespace {
 
 const String kResourcePrefix = u"PARVOXLANG";
 
-// The catalogue language the user's interface language names, or nullptr.
-TLanguage* UserInterfaceLanguage() {
-    std::optional<std::uint16_t> id = HostUiLanguage().UserUiLanguage();
-    if (!id || LanguageList == nullptr) return nullptr;
+// The catalogue language that a language identifier names, or nullptr.
+TLanguage* CatalogueLanguageOf(std::uint16_t id) {
     // Only names of up to two characters fit, as for the catalogue itself.
     char buffer[3] = {0, 0, 0};
-    if (HostLocales().GetLocaleInfo(*id, TLocaleInfoKind::Iso639LanguageName, buffer,
+    if (HostLocales().GetLocaleInfo(id, TLocaleInfoKind::Iso639LanguageName, buffer,
                                     sizeof buffer) <= 0) {
         return nullptr;
     }
     return LanguageList->FindLanguage(LowerCaseAscii(From8Bit(std::string(buffer))));
+}
+
+// The catalogue languages the user reads, most wanted first.
+std::vector<TLanguage*> UserInterfaceLanguages() {
+    std::vector<TLanguage*> out;
+    if (LanguageList == nullptr) return out;
+    for (std::uint16_t id : HostUiLanguage().UserUiLanguages()) {
+        if (TLanguage* language = CatalogueLanguageOf(id)) out.push_back(language);
+    }
+    return out;
 }
 
 // The languages `projects` provide, as catalogue objects, in project and language order.
@@ -69,8 +77,8 @@ std::unique_ptr<detail::LoadedProject> ReadProjectFile(const String& path) {
 }  // namespace
 
 // The later rule that applies overrides an earlier one: the first language of the first
-// project with languages, then English, then the user's interface language when a project
-// provides it (already marked, or about to be marked as `provided`).
+// project with languages, then English, then the first of the user's interface languages
+// that a project provides (already marked, or about to be marked as `provided`).
 TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLanguage* previous,
                                                const std::vector<TLanguage*>& provided) const {
     if (projects.empty()) throw Exception("No translations could be found");
@@ -88,10 +96,13 @@ TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLangua
                 if (lang->ID() == u"en") current = LanguageList->FindLanguage(lang);
             }
         }
-        if (TLanguage* user = UserInterfaceLanguage()) {
+        for (TLanguage* user : UserInterfaceLanguages()) {
             bool available = user->Available();
             for (TLanguage* p : provided) available = available || p == user;
-            if (available) current = user;
+            if (available) {
+                current = user;
+                break;
+            }
         }
     }
     if (current == nullptr) throw Exception("No Language could be determined");

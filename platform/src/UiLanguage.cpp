@@ -2,6 +2,7 @@
 
 #include <unicode/uloc.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -15,6 +16,9 @@ namespace {
 // is not one, and is never copied.
 constexpr std::size_t kMaxValue = 64;
 constexpr std::size_t kMaxLocale = 32;
+// LANGUAGE lists locales: a few dozen are plenty, and only so much of it is read.
+constexpr std::size_t kMaxList = 4096;
+constexpr std::size_t kMaxEntries = 32;
 
 bool IsAsciiAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -41,6 +45,15 @@ bool IsPlainLocale(std::string_view s) {
     return true;
 }
 
+// "de_DE.UTF-8@euro" -> "de_DE": the codeset follows ".", a modifier follows "@".
+std::string_view WithoutCodeset(std::string_view value) {
+    return value.substr(0, value.find_first_of(".@"));
+}
+
+bool IsCLocale(std::string_view locale) {
+    return locale == "C" || locale == "POSIX";
+}
+
 // The value of `name`, bounded; nullopt when unset, empty or too long to be a locale.
 std::optional<std::string_view> ReadVariable(const TGetEnv& getenv, const char* name) {
     const char* value = getenv(name);
@@ -65,11 +78,41 @@ std::optional<std::string> UiLocaleFromEnvironment(const TGetEnv& getenv) {
         value = ReadVariable(getenv, name);
     }
     if (!value || value->size() > kMaxValue) return std::nullopt;
-
-    // "de_DE.UTF-8@euro": the codeset follows ".", a modifier follows "@".
-    std::string_view locale = value->substr(0, value->find_first_of(".@"));
-    if (locale == "C" || locale == "POSIX" || !IsPlainLocale(locale)) return std::nullopt;
+    std::string_view locale = WithoutCodeset(*value);
+    if (IsCLocale(locale) || !IsPlainLocale(locale)) return std::nullopt;
     return std::string(locale);
+}
+
+std::vector<std::string> UiLocalesFromEnvironment(const TGetEnv& getenv) {
+    std::vector<std::string> locales;
+    if (const char* value = getenv("LANGUAGE")) {
+        const std::size_t n = ::strnlen(value, kMaxList + 1);
+        std::string_view list(value, std::min(n, kMaxList));
+        // An entry cut by the bound is not read, but it was there.
+        bool listed = n > kMaxList;
+        if (listed) list = list.substr(0, list.rfind(':') == list.npos ? 0 : list.rfind(':'));
+        while (!list.empty() && locales.size() < kMaxEntries) {
+            const std::size_t colon = list.find(':');
+            std::string_view entry = list.substr(0, colon);
+            list = colon == list.npos ? std::string_view() : list.substr(colon + 1);
+            if (entry.empty()) continue;
+            listed = true;
+            std::string_view locale = WithoutCodeset(entry);
+            if (IsCLocale(locale)) break;  // the untranslated texts come before the rest
+            if (!IsPlainLocale(locale)) continue;
+            if (std::find(locales.begin(), locales.end(), locale) == locales.end()) {
+                locales.emplace_back(locale);
+            }
+        }
+        if (listed) return locales;
+    }
+    // A LANGUAGE without entries counts as unset.
+    if (auto locale = UiLocaleFromEnvironment([&](const char* name) {
+            return std::strcmp(name, "LANGUAGE") == 0 ? nullptr : getenv(name);
+        })) {
+        locales.push_back(std::move(*locale));
+    }
+    return locales;
 }
 
 std::optional<std::uint16_t> LanguageIdFromLocale(std::string_view locale) {
@@ -102,6 +145,16 @@ public:
             UiLocaleFromEnvironment([](const char* name) { return ::secure_getenv(name); });
         if (!locale) return std::nullopt;
         return LanguageIdFromLocale(*locale);
+    }
+
+    std::vector<std::uint16_t> UserUiLanguages() const override {
+        std::vector<std::uint16_t> ids;
+        for (const std::string& locale :
+             UiLocalesFromEnvironment([](const char* name) { return ::secure_getenv(name); })) {
+            std::optional<std::uint16_t> id = LanguageIdFromLocale(locale);
+            if (id && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
+        }
+        return ids;
     }
 };
 

@@ -89,6 +89,69 @@ std::vector<EnvCase> EnvCases() {
 INSTANTIATE_TEST_SUITE_P(All, UiLocaleEnvironment, ::testing::ValuesIn(EnvCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
+struct EnvListCase {
+    const char* name;
+    Env env;
+    std::vector<std::string> locales;
+};
+
+class UiLocalesEnvironment : public ::testing::TestWithParam<EnvListCase> {};
+
+TEST_P(UiLocalesEnvironment, ReadsLanguageAsAPriorityList) {
+    const EnvListCase& c = GetParam();
+    auto getenv = [&](const char* name) -> const char* {
+        auto it = c.env.find(name);
+        return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(UiLocalesFromEnvironment(getenv), c.locales);
+}
+
+// Locale names "xaa", "xab", ...: the first `n`; List() joins them.
+std::vector<std::string> Locales(int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back({'x', char('a' + i / 26), char('a' + i % 26)});
+    return out;
+}
+std::string List(const std::vector<std::string>& locales) {
+    std::string list;
+    for (const std::string& l : locales) list += l + ":";
+    return list;
+}
+
+std::vector<EnvListCase> EnvListCases() {
+    using V = std::vector<std::string>;
+    return {
+        {"EveryEntryInOrder",
+         {{"LANGUAGE", "fr:de_AT.UTF-8:en@euro"}, {"LANG", "it_IT"}},
+         V{"fr", "de_AT", "en"}},
+        {"EmptyEntriesSkipped", {{"LANGUAGE", ":fr::de:"}}, V{"fr", "de"}},
+        {"DuplicatesDropped", {{"LANGUAGE", "de:fr:de"}}, V{"de", "fr"}},
+        // A name that is not a locale is skipped; the list still decides.
+        {"BadEntriesSkipped",
+         {{"LANGUAGE", "../x:/usr/share/locale/de:de;k=v:fr"}, {"LANG", "it_IT"}},
+         V{"fr"}},
+        {"OnlyBadEntries", {{"LANGUAGE", "../x"}, {"LANG", "it_IT"}}, V{}},
+        // "C" stands for the untranslated texts: what follows it is never wanted.
+        {"CEndsTheList", {{"LANGUAGE", "fr:C:de"}}, V{"fr"}},
+        {"PosixFirst", {{"LANGUAGE", "POSIX:de"}, {"LANG", "it_IT"}}, V{}},
+        // Without entries, the variables after LANGUAGE decide as for one locale.
+        {"NoEntries", {{"LANGUAGE", "::"}, {"LC_MESSAGES", "it_IT.UTF-8"}}, V{"it_IT"}},
+        {"NoLanguage", {{"LC_ALL", "pt_BR"}, {"LANG", "de_DE"}}, V{"pt_BR"}},
+        {"CLocale", {{"LANG", "C.UTF-8"}}, V{}},
+        {"NothingSet", {}, V{}},
+        // Bounded: 32 entries, and the first 4,096 bytes, an entry cut there not read.
+        {"ManyEntries", {{"LANGUAGE", List(Locales(40))}}, Locales(32)},
+        {"HugeList", {{"LANGUAGE", "de:" + std::string(100000, 'd')}}, V{"de"}},
+        {"HugeLastEntryCut",
+         {{"LANGUAGE", std::string(4092, ':') + "de:fr" + std::string(100, 'r')}},
+         V{"de"}},
+        {"HugeOnlyEntry", {{"LANGUAGE", std::string(100000, 'd')}, {"LANG", "it_IT"}}, V{}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UiLocalesEnvironment, ::testing::ValuesIn(EnvListCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct LocaleCase {
     const char* label;
     const char* locale;
@@ -150,6 +213,30 @@ TEST(HostUiLanguage, ReadsTheProcessEnvironment) {
     EXPECT_EQ(HostUiLanguage().UserUiLanguage(), 0x0407);
     ScopedEnv c("LANGUAGE", "C");
     EXPECT_EQ(HostUiLanguage().UserUiLanguage(), std::nullopt);
+}
+
+TEST(HostUiLanguage, ReadsThePriorityList) {
+    ScopedEnv language("LANGUAGE", "xx:fr_FR:de:fr_CA");
+    ScopedEnv all("LC_ALL", "it_IT");
+    // A locale without an identifier is left out; French of Canada is another language
+    // identifier than French of France.
+    EXPECT_EQ(HostUiLanguage().UserUiLanguages(),
+              (std::vector<std::uint16_t>{0x040C, 0x0007, 0x0C0C}));
+    // The single language keeps reading only the first entry.
+    EXPECT_EQ(HostUiLanguage().UserUiLanguage(), std::nullopt);
+    ScopedEnv none("LANGUAGE", nullptr);
+    EXPECT_EQ(HostUiLanguage().UserUiLanguages(), std::vector<std::uint16_t>{0x0410});
+}
+
+// A service written before lists existed tells its one language as a list of one.
+TEST(HostUiLanguage, SingleLanguageServiceGivesAListOfOne) {
+    struct OneLanguage : IUiLanguageService {
+        std::optional<std::uint16_t> language;
+        std::optional<std::uint16_t> UserUiLanguage() const override { return language; }
+    } one;
+    EXPECT_EQ(one.UserUiLanguages(), std::vector<std::uint16_t>{});
+    one.language = 0x0407;
+    EXPECT_EQ(one.UserUiLanguages(), std::vector<std::uint16_t>{0x0407});
 }
 
 TEST(HostUiLanguage, FakeReplacesItWhileInstalled) {
