@@ -1,0 +1,129 @@
+// What the PO and XLIFF import targets check on any bytes: the reader yields units or fails
+// with its message; applying the units to a project changes only the target language's
+// translations and adds entries, and the project still saves and reads back as itself; the
+// units written by the format's writer read back as the same units.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Exchange.h"
+#include "parvox/LanguageObjects.h"
+
+namespace exchange_fuzz {
+
+using namespace parvox;
+using namespace parvox::tool;
+
+inline void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// A small project whose texts the dictionaries name: duplicates, an empty text, line breaks.
+inline std::unique_ptr<TProject> Project() {
+    static const std::string text = [] {
+        const String utf16 =
+            u"[settings]\r\nversion=1\r\nname=Fuzz\r\nprimarylanguage=en\r\n\r\n"
+            u"[languages]\r\nid=en\r\nid=de\r\nid=fr\r\n\r\n[entries]\r\n"
+            u"text_id=Open\r\noccurence=src/a.cpp:3:frmMain\r\ntext_de=\u00D6ffnen\r\n"
+            u"text_fr=Ouvrir\r\n\r\n"
+            u"text_id=Save\r\ntext_de=\r\ntext_fr=Enregistrer\r\n\r\n"
+            u"text_id=Dup\r\ntext_de=Eins\r\ntext_fr=Un\r\n\r\n"
+            u"text_id=Dup\r\ntext_de=\r\ntext_fr=Deux\r\n\r\n"
+            u"text_id=\r\ntext_de=Leer\r\ntext_fr=Vide\r\n\r\n"
+            u"text_id=Two\\r\\nlines\r\ntext_de=Zwei\\r\\nZeilen\r\ntext_fr=\r\n\r\n";
+        return std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
+    }();
+    TReadOnlyMemoryStream stream(text.data(), static_cast<std::int64_t>(text.size()));
+    return std::make_unique<TProject>(stream);
+}
+
+inline std::string Saved(TProject& project) {
+    TMemoryStream stream;
+    project.Save(stream, true);
+    return std::string(reinterpret_cast<const char*>(stream.Memory()),
+                       static_cast<size_t>(stream.Size()));
+}
+
+inline const String* TranslationIn(const TEntry& entry, const TLanguage* language) {
+    for (const TTranslation* t : *entry.Translations()) {
+        if (t->Language() == language) return &t->Translation();
+    }
+    return nullptr;
+}
+
+inline void CheckImport(const ExchangeCatalogue& catalogue, const ImportOptions& options) {
+    const std::unique_ptr<TProject> before = Project();
+    const std::unique_ptr<TProject> project = Project();
+    TLanguage* de = LanguageList->FindLanguage(u"de");
+    TLanguage* fr = LanguageList->FindLanguage(u"fr");
+    const ImportReport report = ApplyCatalogue(*project, *de, catalogue, options);
+    Check(report.added == project->Entries()->Count() - before->Entries()->Count());
+    Check(report.added == 0 || options.add);
+    for (int i = 0; i < project->Entries()->Count(); ++i) {
+        const TEntry& entry = *(*project->Entries())[i];
+        if (i < before->Entries()->Count()) {
+            const TEntry& old = *(*before->Entries())[i];
+            Check(entry.Name() == old.Name());
+            Check(*TranslationIn(entry, fr) == *TranslationIn(old, fr));
+            Check(entry.Occurences()->Count() == old.Occurences()->Count());
+        } else {
+            Check(TranslationIn(entry, fr)->empty());
+        }
+        Check(TranslationIn(entry, de) != nullptr);
+    }
+    // What the import set is what the file gives back: nothing the reader would take apart.
+    const std::string text = Saved(*project);
+    TReadOnlyMemoryStream stream(text.data(), static_cast<std::int64_t>(text.size()));
+    TProject back(stream);
+    Check(back.Entries()->Count() == project->Entries()->Count());
+    for (int i = 0; i < project->Entries()->Count(); ++i) {
+        const TEntry& a = *(*project->Entries())[i];
+        const TEntry& b = *(*back.Entries())[i];
+        Check(a.Name() == b.Name());
+        Check(*TranslationIn(a, de) == *TranslationIn(b, de));
+        Check(a.Occurences()->Count() == b.Occurences()->Count());
+    }
+}
+
+// The state a unit has after the writer and the reader: what a format can say about it.
+inline UnitState Expected(const ExchangeUnit& unit, bool newlinesMakeFuzzy) {
+    if (unit.target.empty() || unit.state == UnitState::Untranslated) {
+        return UnitState::Untranslated;
+    }
+    if (newlinesMakeFuzzy && !unit.source.empty()) {
+        auto starts = [](const std::string& s) { return !s.empty() && s.front() == '\n'; };
+        auto ends = [](const std::string& s) { return !s.empty() && s.back() == '\n'; };
+        if (starts(unit.source) != starts(unit.target) || ends(unit.source) != ends(unit.target)) {
+            return UnitState::NeedsReview;
+        }
+    }
+    return unit.state;
+}
+
+template <class Write, class Read>
+void CheckRoundTrip(const ExchangeCatalogue& read, Write write, Read readAgain,
+                    bool newlinesMakeFuzzy) {
+    ExchangeCatalogue plain;
+    plain.sourceLanguage = "en";
+    plain.targetLanguage = "de";
+    for (const ExchangeUnit& unit : read.units) {
+        if (!unit.plural && !unit.markup) plain.units.push_back(unit);
+    }
+    const ExchangeCatalogue back = readAgain(write(plain));
+    Check(back.units.size() == plain.units.size());
+    for (size_t i = 0; i < plain.units.size(); ++i) {
+        const ExchangeUnit& a = plain.units[i];
+        const ExchangeUnit& b = back.units[i];
+        Check(a.source == b.source);
+        Check(a.context == b.context);
+        const UnitState state = Expected(a, newlinesMakeFuzzy);
+        Check(b.state == state);
+        if (state != UnitState::Untranslated) Check(a.target == b.target);
+    }
+}
+
+}  // namespace exchange_fuzz

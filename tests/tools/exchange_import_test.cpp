@@ -1,0 +1,446 @@
+// Import of PO and XLIFF files: what each kind of message does to a project and what the
+// report says, the files refused as a whole with their file and line, and the tool leaving
+// the project as it was on every error.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ExchangeTesting.h"
+#include "PoFormat.h"
+#include "XliffFormat.h"
+
+namespace parvox::testing {
+namespace {
+
+using tool::ApplyCatalogue;
+using tool::ExchangeCatalogue;
+using tool::ImportOptions;
+using tool::ImportReport;
+using tool::UnitIssue;
+
+std::vector<EntrySpec> Entries() {
+    return {
+        {u"Open", u"\u00D6ffnen", u"Ouvrir", {{u"src/a.cpp", 3, u"frmMain"}}},
+        {u"Save", u"", u"Enregistrer"},
+        {u"Two\r\nlines", u"", u"Deux\r\nlignes"},
+        {u"Dup", u"", u"Un"},
+        {u"Dup", u"", u"Deux"},
+        {u"Close", u"Schlie\u00DFen", u"Fermer"},
+    };
+}
+
+const std::string kPoHeader =
+    "msgid \"\"\nmsgstr \"\"\n\"Language: de\\n\"\n"
+    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+const std::string kXliffHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+    "<file original=\"t\" source-language=\"en\" target-language=\"de\" datatype=\"plaintext\">\n"
+    "<body>\n";
+const std::string kXliffTail = "</body>\n</file>\n</xliff>\n";
+
+std::string Po(const std::string& messages) {
+    return kPoHeader + messages;
+}
+std::string Xliff(const std::string& units) {
+    return kXliffHead + units + kXliffTail;
+}
+
+struct ImportCase {
+    const char* name;
+    bool xliff;
+    std::string file;
+    ImportOptions options;
+    std::vector<String> german;  // the entries' German translations after the import
+    std::map<UnitIssue, std::int64_t> issues;
+    std::int64_t set;
+    std::int64_t lineShown = 0;  // the line of the first report shown, when one is expected
+};
+
+const std::vector<String> kBefore = {u"\u00D6ffnen", u"", u"", u"", u"", u"Schlie\u00DFen"};
+
+std::vector<String> With(std::initializer_list<std::pair<size_t, String>> changes) {
+    std::vector<String> german = kBefore;
+    for (const auto& [index, text] : changes) german[index] = text;
+    return german;
+}
+
+std::vector<ImportCase> ImportCases() {
+    return {
+        {"PoSets",
+         false,
+         Po("msgid \"Save\"\nmsgstr \"Speichern\"\n"),
+         {},
+         With({{1, u"Speichern"}}),
+         {},
+         1},
+        {"PoUnchanged", false, Po("msgid \"Open\"\nmsgstr \"\u00D6ffnen\"\n"), {}, kBefore, {}, 0},
+        {"PoUntranslatedNeverClears",
+         false,
+         Po("msgid \"Close\"\nmsgstr \"\"\n"),
+         {},
+         kBefore,
+         {},
+         0},
+        {"PoNotInProject",
+         false,
+         Po("msgid \"New\"\nmsgstr \"Neu\"\n"),
+         {},
+         kBefore,
+         {{UnitIssue::NotInProject, 1}},
+         0},
+        {"PoFuzzySkipped",
+         false,
+         Po("#, fuzzy\nmsgid \"Save\"\nmsgstr \"Sichern\"\n"),
+         {},
+         kBefore,
+         {{UnitIssue::NeedsReview, 1}},
+         0},
+        {"PoFuzzyTaken",
+         false,
+         Po("#, fuzzy\nmsgid \"Save\"\nmsgstr \"Sichern\"\n"),
+         {false, true},
+         With({{1, u"Sichern"}}),
+         {},
+         1},
+        {"PoPluralRefused",
+         false,
+         Po("msgid \"Save\"\nmsgid_plural \"Saves\"\nmsgstr[0] \"S\"\nmsgstr[1] \"Ss\"\n"),
+         {},
+         kBefore,
+         {{UnitIssue::Plural, 1}},
+         0},
+        {"PoSourceDiffersInLineBreaks",
+         false,
+         Po("msgid \"Two\\nlines \"\nmsgstr \"Zwei\"\n"),
+         {},
+         kBefore,
+         {{UnitIssue::SourceDiffers, 1}},
+         0},
+        {"PoForeignContextRefused",
+         false,
+         Po("msgctxt \"menu\"\nmsgid \"Save\"\nmsgstr \"Speichern\"\n"),
+         {},
+         kBefore,
+         {{UnitIssue::ForeignContext, 1}},
+         0},
+        {"PoBackslashBeforeNRefused",
+         false,
+         Po("msgid \"Save\"\nmsgstr \"C:\\\\new\"\n"),
+         {},
+         kBefore,
+         {{UnitIssue::NotStorable, 1}},
+         0},
+        {"PoLineBreaksKept",
+         false,
+         Po("msgid \"Two\\r\\nlines\"\nmsgstr \"Zwei\\r\\nZeilen\"\n"),
+         {},
+         With({{2, u"Zwei\r\nZeilen"}}),
+         {},
+         1},
+        {"PoDuplicatesAllSet",
+         false,
+         Po("msgid \"Dup\"\nmsgstr \"D\"\n"),
+         {},
+         With({{3, u"D"}, {4, u"D"}}),
+         {},
+         2},
+        {"PoDuplicateContextNamesOne",
+         false,
+         Po("msgid \"Dup\"\nmsgstr \"D1\"\n\nmsgctxt \"parvox #2\"\nmsgid \"Dup\"\nmsgstr "
+            "\"D2\"\n"),
+         {},
+         With({{3, u"D1"}, {4, u"D2"}}),
+         {},
+         2},
+        {"PoObsoleteIgnored",
+         false,
+         Po("#~ msgid \"Save\"\n#~ msgstr \"Alt\"\n"),
+         {},
+         kBefore,
+         {},
+         0},
+        {"XliffSets",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source><target>Speichern</target>"
+               "</trans-unit>\n"),
+         {},
+         With({{1, u"Speichern"}}),
+         {},
+         1},
+        {"XliffCarriageReturn",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Two&#13;\nlines</source>"
+               "<target state=\"final\">Zwei&#13;\nZeilen</target></trans-unit>\n"),
+         {},
+         With({{2, u"Zwei\r\nZeilen"}}),
+         {},
+         1},
+        {"XliffNeedsReviewSkipped",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source>\n"
+               "<target state=\"needs-review-translation\">Sichern</target></trans-unit>\n"),
+         {},
+         kBefore,
+         {{UnitIssue::NeedsReview, 1}},
+         0,
+         5},
+        {"XliffNewIsUntranslated",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source><target state=\"new\">Save</target>"
+               "</trans-unit>\n"),
+         {},
+         kBefore,
+         {},
+         0},
+        {"XliffMarkupRefused",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source>"
+               "<target>Spei<g id=\"1\">chern</g></target></trans-unit>\n"),
+         {},
+         kBefore,
+         {{UnitIssue::Markup, 1}},
+         0},
+        {"XliffTranslateNoIgnored",
+         true,
+         Xliff("<trans-unit id=\"1\" translate=\"no\"><source>Save</source>"
+               "<target>Speichern</target></trans-unit>\n"),
+         {},
+         kBefore,
+         {},
+         0},
+        {"XliffPluralGroupRefused",
+         true,
+         Xliff("<group restype=\"x-gettext-plurals\">\n"
+               "<trans-unit id=\"1[0]\"><source>Save</source><target>S</target></trans-unit>\n"
+               "<trans-unit id=\"1[1]\"><source>Saves</source><target>Ss</target></trans-unit>\n"
+               "</group>\n"),
+         {},
+         kBefore,
+         {{UnitIssue::Plural, 1}},
+         0,
+         5},
+        {"XliffNestedGroups",
+         true,
+         Xliff("<group><group><trans-unit id=\"1\"><source>Save</source><target>Speichern"
+               "</target></trans-unit></group></group>\n"),
+         {},
+         With({{1, u"Speichern"}}),
+         {},
+         1},
+        {"XliffSecondUnitForAnEntry",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source><target>A</target></trans-unit>\n"
+               "<trans-unit id=\"2\"><source>Save</source><target>B</target></trans-unit>\n"),
+         {},
+         With({{1, u"A"}}),
+         {{UnitIssue::Conflict, 1}},
+         1,
+         6},
+        {"XliffResnameNamesDuplicate",
+         true,
+         Xliff("<trans-unit id=\"5\" resname=\"parvox #2\"><source>Dup</source>"
+               "<target>D2</target></trans-unit>\n"),
+         {},
+         With({{4, u"D2"}}),
+         {},
+         1},
+        {"XliffOtherResnameIgnored",
+         true,
+         Xliff("<trans-unit id=\"5\" resname=\"btnSave.Caption\"><source>Save</source>"
+               "<target>Speichern</target></trans-unit>\n"),
+         {},
+         With({{1, u"Speichern"}}),
+         {},
+         1},
+    };
+}
+
+class ImportTest : public ::testing::TestWithParam<ImportCase> {};
+
+TEST_P(ImportTest, SetsOnlyWhatItShould) {
+    const ImportCase& c = GetParam();
+    const std::string before = Saved(*BuildProject(u"Import", Entries()));
+    auto project = ReadProject(before);
+    const ExchangeCatalogue catalogue =
+        c.xliff ? tool::ReadXliff(c.file, "f.xlf") : tool::ReadPo(c.file, "f.po");
+    const ImportReport report = ApplyCatalogue(*project, *Language(u"de"), catalogue, c.options);
+
+    EXPECT_EQ(report.set, c.set);
+    std::int64_t shownLine = 0;
+    for (size_t k = 0; k < tool::kUnitIssueCount; ++k) {
+        const auto it = c.issues.find(static_cast<UnitIssue>(k));
+        EXPECT_EQ(report.issues[k].count, it == c.issues.end() ? 0 : it->second) << "issue " << k;
+        if (shownLine == 0 && !report.issues[k].shown.empty()) {
+            shownLine = report.issues[k].shown.front().line;
+        }
+    }
+    if (c.lineShown != 0) {
+        EXPECT_EQ(shownLine, c.lineShown);
+    }
+
+    // German as expected, every other language and every source text as before.
+    auto old = ReadProject(before);
+    ASSERT_EQ(project->Entries()->Count(), old->Entries()->Count());
+    for (int i = 0; i < project->Entries()->Count(); ++i) {
+        const TEntry& entry = *(*project->Entries())[i];
+        const TEntry& was = *(*old->Entries())[i];
+        EXPECT_EQ(entry.Name(), was.Name());
+        EXPECT_EQ(Translation(entry, u"de"), c.german[static_cast<size_t>(i)]) << "entry " << i;
+        EXPECT_EQ(Translation(entry, u"fr"), Translation(was, u"fr"));
+        EXPECT_EQ(Translation(entry, u"en"), Translation(was, u"en"));
+        EXPECT_EQ(entry.Occurences()->Count(), was.Occurences()->Count());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, ImportTest, ::testing::ValuesIn(ImportCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImportAdd, AddsTheTextsTheProjectLacksWithTheirPlaces) {
+    auto project = BuildProject(u"Import", Entries());
+    const ExchangeCatalogue catalogue =
+        tool::ReadPo(Po("#: src/new.cpp:7 src/other.cpp:9\nmsgid \"New\"\nmsgstr \"Neu\"\n\n"
+                        "#: a:b:1\nmsgid \"Later\"\nmsgstr \"\"\n"),
+                     "f.po");
+    const ImportReport report =
+        ApplyCatalogue(*project, *Language(u"fr"), catalogue, ImportOptions{true, false});
+    EXPECT_EQ(report.added, 2);
+    ASSERT_EQ(project->Entries()->Count(), 8);
+    const TEntry& added = *(*project->Entries())[6];
+    EXPECT_EQ(added.Name(), u"New");
+    EXPECT_EQ(Translation(added, u"fr"), u"Neu");
+    EXPECT_EQ(Translation(added, u"de"), u"");
+    ASSERT_EQ(added.Occurences()->Count(), 2);
+    EXPECT_EQ((*added.Occurences())[1]->GetString(), u"src/other.cpp:9");
+    // A place whose name the project file cannot hold (it would not read back) is left out.
+    EXPECT_EQ((*project->Entries())[7]->Occurences()->Count(), 0);
+    EXPECT_EQ(Saved(*ReadProject(Saved(*project))), Saved(*project));
+}
+
+struct RefusedCase {
+    const char* name;
+    bool xliff;
+    std::string file;
+    std::string where;   // the start of the message: file and line
+    std::string reason;  // found in the message
+};
+
+std::vector<RefusedCase> RefusedCases() {
+    std::string inlineReferences = "msgid \"a\"\nmsgstr \"b\" #:";
+    for (int i = 0; i < 1001; ++i) inlineReferences += " r:" + std::to_string(i);
+    std::string attributes = "<xliff";
+    for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    return {
+        {"PoSyntax", false, "msgid \"a\"\nmsgstr \"b\"\n\nmsgid bad\n", "f.po:4: ", "keyword"},
+        {"PoDuplicate", false, "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+         "f.po:4: ", "duplicate message definition"},
+        {"PoCharset", false,
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
+         "f.po: ", "the charset iso-8859-1; only UTF-8 is read"},
+        {"PoNotUtf8", false, "msgid \"a\\xff\"\nmsgstr \"b\"\nmsgid \"c\xff\"\nmsgstr \"d\"\n",
+         "f.po: ", "is not UTF-8"},
+        {"PoInvalidUtf8DeclaredUtf8", false, Po("msgid \"c\xff\"\nmsgstr \"d\"\n"),
+         "f.po:6: ", "invalid multibyte sequence"},
+        {"PoManyInlineReferences", false, inlineReferences, "f.po:2: ", "quadratic"},
+        {"PoTooLarge", false, std::string(tool::kMaxExchangeFileBytes + 1, '#'),
+         "f.po: ", "more than the 32 MiB"},
+        {"XliffNotWellFormed", true, kXliffHead + "<trans-unit>\n</body>",
+         "f.xlf:6: ", "Premature end of data"},
+        {"XliffEntityDeclared", true,
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [\n<!ENTITY a \"aaaa\">\n]>\n<xliff/>",
+         "f.xlf:3: ", "declaration"},
+        {"XliffManyAttributes", true, "<?xml version=\"1.0\"?>\n" + attributes + "/>",
+         "f.xlf:2: ", "quadratic"},
+        {"XliffOtherRoot", true, "<?xml version=\"1.0\"?>\n\n<TS version=\"2.1\"/>",
+         "f.xlf:3: ", "not <xliff>"},
+        {"XliffVersion2", true,
+         "<xliff version=\"2.0\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\"/>",
+         "f.xlf:1: ", "version '2.0'"},
+        {"XliffUnitWithoutSource", true, Xliff("<trans-unit id=\"1\">\n</trans-unit>\n"),
+         "f.xlf:5: ", "without a source"},
+        {"XliffFilesDisagree", true,
+         Xliff("").substr(0, kXliffHead.size() - 7) +
+             "</file>\n<file original=\"u\" source-language=\"en\" target-language=\"fr\" "
+             "datatype=\"plaintext\"/>\n</xliff>\n",
+         "f.xlf:5: ", "other languages"},
+    };
+}
+
+class RefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTest, NamesFileAndLine) {
+    const RefusedCase& c = GetParam();
+    try {
+        c.xliff ? tool::ReadXliff(c.file, "f.xlf") : tool::ReadPo(c.file, "f.po");
+        FAIL() << "read without an error";
+    } catch (const Exception& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind(c.where, 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, RefusedTest, ::testing::ValuesIn(RefusedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tool: errors exit non-zero with the file named, and leave the project as it was.
+struct ToolCase {
+    const char* name;
+    std::string args;
+    std::string exchange;  // written to "exchange" first
+    int status;
+    std::string message;  // found in stderr, or in stdout when the status is 0
+};
+
+std::vector<ToolCase> ToolCases() {
+    return {
+        {"OtherLanguage", "import --po exchange fr project.lng",
+         Po("msgid \"Save\"\nmsgstr \"Speichern\"\n"), 1,
+         "exchange: it holds translations into 'de', not fr"},
+        {"OtherSourceLanguage", "import --xliff exchange de project.lng",
+         "<xliff version=\"1.2\"><file original=\"x\" source-language=\"fr\" "
+         "target-language=\"de\" datatype=\"plaintext\"><body/></file></xliff>",
+         1, "its source language is 'fr', the project's primary language en"},
+        {"SyntaxError", "import --po exchange de project.lng", "msgid \"a\"\nmsgstr \"b\"\nbad\n",
+         1, "exchange:3: "},
+        {"MissingFile", "import --po nothing.po de project.lng", "", 2, "nothing.po"},
+        {"MissingProject", "import --po exchange de nothing.lng", Po(""), 2, "nothing.lng"},
+        {"UnknownLanguage", "import --po exchange qq project.lng", Po(""), 2,
+         "'qq' is no language ID"},
+        {"NoFormat", "import exchange de project.lng", Po(""), 2, "missing --po or --xliff"},
+        {"Reports", "import --po exchange de project.lng",
+         Po("msgid \"New\"\nmsgstr \"Neu\"\n\nmsgid \"Save\"\nmsgstr \"Speichern\"\n"), 0,
+         "exchange: not in the project (--add adds it): 'New'\n"
+         "exchange: 1 set, 0 unchanged, 0 untranslated, 1 not taken\n"
+         "project.lng: written\n"},
+        {"FromStandardInput", "import --po - de project.lng < exchange",
+         Po("msgid \"Save\"\nmsgstr \"Speichern\"\n"), 0, "<stdin>: 1 set"},
+    };
+}
+
+class ImportToolTest : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ImportToolTest, ExitsAndReports) {
+    const ToolCase& c = GetParam();
+    TempDir dir;
+    const std::string before = Saved(*BuildProject(u"Import", Entries()));
+    dir.Write("project.lng", before);
+    if (!c.exchange.empty()) dir.Write("exchange", c.exchange);
+    const ToolRun run = RunTool(dir, c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string& text = c.status == 0 ? run.out : run.err;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    if (c.status != 0) {
+        EXPECT_EQ(Slurp(dir / "project.lng"), before);
+    }
+    // Nothing is left beside the project.
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 3 + (c.exchange.empty() ? 0 : 1));  // with tool.out and tool.err
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, ImportToolTest, ::testing::ValuesIn(ToolCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace parvox::testing

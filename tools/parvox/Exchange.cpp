@@ -1,0 +1,393 @@
+#include "Exchange.h"
+
+#include <initializer_list>
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <unicode/utf8.h>
+
+#include "Printable.h"
+#include "parvox/LanguageObjects.h"
+
+namespace parvox::tool {
+
+namespace {
+
+constexpr std::string_view kContextPrefix = "parvox #";
+
+bool HasLoneSurrogate(StringView text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Excerpt(): the text quoted for a report, cut after 80 code units.
+std::string Excerpt(StringView text) {
+    constexpr size_t kLength = 80;
+    if (text.size() <= kLength) return QuoteText(text);
+    size_t cut = kLength;
+    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // keep pairs whole
+    return QuoteText(text.substr(0, cut)) + "...";
+}
+
+// Why the project file would not give `text` back as it is, or nothing: values are written
+// with CR and LF as "\r" and "\n", and read with every backslash before "r" or "n" as a line
+// break; U+0000 ends a line's content.
+const char* NotStorable(StringView text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\0') return "U+0000 cannot be stored";
+        if (text[i] == u'\\' && i + 1 < text.size() && (text[i + 1] == u'r' || text[i + 1] == u'n'))
+            return "a backslash before 'r' or 'n' reads back as a line break";
+    }
+    return nullptr;
+}
+
+// The text with CR LF and CR as LF and blanks (U+0000..U+0020) cut at both ends: what tools
+// on the way may have changed about a source text.
+String Normalized(StringView text) {
+    String out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    size_t begin = 0, end = out.size();
+    while (begin < end && out[begin] <= u' ') ++begin;
+    while (end > begin && out[end - 1] <= u' ') --end;
+    return out.substr(begin, end - begin);
+}
+
+TTranslation* TranslationIn(TEntry& entry, const TLanguage& language) {
+    for (TTranslation* translation : *entry.Translations()) {
+        if (translation->Language() == &language) return translation;
+    }
+    return nullptr;
+}
+
+// The project's languages, each once, in the order they are first listed.
+std::vector<TLanguage*> DistinctLanguages(TProject& project) {
+    std::vector<TLanguage*> out;
+    std::unordered_set<const TLanguage*> seen;
+    for (TLanguage* language : *project.Languages()) {
+        if (seen.insert(language).second) out.push_back(language);
+    }
+    return out;
+}
+
+// An occurrence for a new entry, when its text form reads back as the same occurrence (the
+// project file does not quote names).
+std::unique_ptr<TOccurence> StorableOccurrence(const ExchangeOccurrence& from) {
+    auto occurrence =
+        std::make_unique<TOccurence>(FromUtf8(from.file), from.line, FromUtf8(from.component));
+    const String form = occurrence->GetString();
+    if (NotStorable(form) != nullptr || form.find(u"\r\n") != String::npos) return nullptr;
+    try {
+        const TOccurence back{StringView(form)};
+        if (back.Filename() != occurrence->Filename() || back.Line() != occurrence->Line() ||
+            back.Component() != occurrence->Component()) {
+            return nullptr;
+        }
+    } catch (const EConvertError&) {
+        return nullptr;
+    }
+    return occurrence;
+}
+
+class Importer {
+public:
+    Importer(TProject& project, TLanguage& language, const ImportOptions& options)
+        : project_(project), language_(language), options_(options) {
+        for (TEntry* entry : *project.Entries()) byText_[entry->Name()].push_back(entry);
+    }
+
+    ImportReport Run(const ExchangeCatalogue& catalogue) {
+        report_.ignored = catalogue.ignored;
+        // Entries that a unit with a duplicate context names are that unit's alone.
+        for (const ExchangeUnit& unit : catalogue.units) {
+            if (unit.plural || unit.markup || !unit.context) continue;
+            const std::optional<int> ordinal = DuplicateOrdinal(*unit.context);
+            if (!ordinal) continue;
+            auto it = byText_.find(FromUtf8(unit.source));
+            if (it != byText_.end() && *ordinal <= static_cast<int>(it->second.size())) {
+                named_.insert(it->second[static_cast<size_t>(*ordinal - 1)]);
+            }
+        }
+        for (const ExchangeUnit& unit : catalogue.units) Apply(unit);
+        return std::move(report_);
+    }
+
+private:
+    // The language becomes the project's when the first translation is set in it.
+    void AddLanguage() {
+        if (report_.languageAdded || project_.Languages()->IndexOf(&language_) >= 0) return;
+        project_.AddLanguage(&language_);
+        report_.languageAdded = true;
+    }
+
+    void Report(UnitIssue kind, const ExchangeUnit& unit, StringView source,
+                std::string detail = {}) {
+        ImportReport::Issue& issue = report_.issues[static_cast<size_t>(kind)];
+        ++issue.count;
+        if (issue.shown.size() < ImportReport::kShown) {
+            issue.shown.push_back({unit.line, Excerpt(source), std::move(detail)});
+        }
+    }
+
+    void Apply(const ExchangeUnit& unit) {
+        const String source = FromUtf8(unit.source);
+        if (unit.plural) return Report(UnitIssue::Plural, unit, source);
+        if (unit.markup) return Report(UnitIssue::Markup, unit, source);
+        std::optional<int> ordinal;
+        if (unit.context) {
+            ordinal = DuplicateOrdinal(*unit.context);
+            if (!ordinal) {
+                return Report(UnitIssue::ForeignContext, unit, source,
+                              "context " + QuoteText(FromUtf8(*unit.context)));
+            }
+        }
+        const String target = FromUtf8(unit.target);
+        const bool take = unit.state == UnitState::Translated ||
+                          (unit.state == UnitState::NeedsReview && options_.needsReview);
+
+        std::vector<TEntry*> entries;
+        if (auto it = byText_.find(source); it != byText_.end()) {
+            if (ordinal) {
+                if (*ordinal <= static_cast<int>(it->second.size())) {
+                    entries.push_back(it->second[static_cast<size_t>(*ordinal - 1)]);
+                }
+            } else {
+                for (TEntry* entry : it->second) {
+                    if (named_.count(entry) == 0) entries.push_back(entry);
+                }
+                if (entries.empty()) {
+                    return Report(UnitIssue::Conflict, unit, source,
+                                  "units with a duplicate context name its entries");
+                }
+            }
+        }
+        if (entries.empty()) return Missing(unit, source, take ? target : String());
+
+        if (unit.state == UnitState::Untranslated) {
+            ++report_.untranslated;
+            return;
+        }
+        if (!take) return Report(UnitIssue::NeedsReview, unit, source);
+        if (const char* why = NotStorable(target)) {
+            return Report(UnitIssue::NotStorable, unit, source, why);
+        }
+        AddLanguage();
+        for (TEntry* entry : entries) {
+            if (!setBy_.insert(entry).second) {
+                Report(UnitIssue::Conflict, unit, source);
+                continue;
+            }
+            TTranslation* translation = TranslationIn(*entry, language_);
+            if (translation->Translation() == target) {
+                ++report_.unchanged;
+            } else {
+                translation->SetTranslation(target);
+                ++report_.set;
+            }
+        }
+    }
+
+    // A unit whose text no entry has: a changed source, a new text, or one to add.
+    void Missing(const ExchangeUnit& unit, const String& source, const String& target) {
+        if (!options_.add) {
+            if (normalized_.empty()) {
+                for (TEntry* entry : *project_.Entries()) {
+                    normalized_.try_emplace(Normalized(entry->Name()), entry);
+                }
+            }
+            if (auto it = normalized_.find(Normalized(source)); it != normalized_.end()) {
+                return Report(UnitIssue::SourceDiffers, unit, source,
+                              "the project has " + Excerpt(it->second->Name()));
+            }
+            return Report(UnitIssue::NotInProject, unit, source);
+        }
+        for (const String* text : {&source, &target}) {
+            if (const char* why = NotStorable(*text)) {
+                return Report(UnitIssue::NotStorable, unit, source, why);
+            }
+        }
+        AddLanguage();
+        auto owned = std::make_unique<TEntry>(source, &project_);
+        TEntry* entry = owned.get();
+        for (TLanguage* language : DistinctLanguages(project_)) {
+            entry->Translations()->Add(std::make_unique<TTranslation>(
+                language, language == &language_ ? target : String()));
+        }
+        for (const ExchangeOccurrence& from : unit.occurrences) {
+            if (auto occurrence = StorableOccurrence(from)) {
+                entry->Occurences()->Add(std::move(occurrence));
+            }
+        }
+        project_.Entries()->Add(std::move(owned));
+        byText_[entry->Name()].push_back(entry);
+        setBy_.insert(entry);
+        ++report_.added;
+        if (unit.state == UnitState::Untranslated) ++report_.untranslated;
+    }
+
+    TProject& project_;
+    TLanguage& language_;
+    const ImportOptions& options_;
+    ImportReport report_;
+    std::unordered_map<String, std::vector<TEntry*>> byText_;
+    std::unordered_map<String, TEntry*> normalized_;  // built when first needed
+    std::unordered_set<const TEntry*> named_;         // by a unit with a duplicate context
+    std::unordered_set<const TEntry*> setBy_;         // by a unit of this import
+};
+
+std::string_view IssueMessage(UnitIssue kind) {
+    switch (kind) {
+        case UnitIssue::NotInProject:
+            return "not in the project (--add adds it)";
+        case UnitIssue::SourceDiffers:
+            return "the source differs from the project's";
+        case UnitIssue::NeedsReview:
+            return "fuzzy or needs review, skipped (--fuzzy takes it)";
+        case UnitIssue::Plural:
+            return "plural message refused: a project holds one translation per language";
+        case UnitIssue::ForeignContext:
+            return "refused: a project has no message contexts";
+        case UnitIssue::Markup:
+            return "inline markup refused: a project holds plain text";
+        case UnitIssue::NotStorable:
+            return "refused: the project file would not give it back as it is";
+        case UnitIssue::Conflict:
+            return "skipped: an earlier unit of the file sets the same entry";
+    }
+    return "skipped";
+}
+
+}  // namespace
+
+std::string DuplicateContext(int ordinal) {
+    return std::string(kContextPrefix) + std::to_string(ordinal);
+}
+
+std::optional<int> DuplicateOrdinal(std::string_view context) {
+    if (context.substr(0, kContextPrefix.size()) != kContextPrefix) return std::nullopt;
+    const std::string_view digits = context.substr(kContextPrefix.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0') return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+TLanguage* CatalogueLanguage(std::string_view id) {
+    if (id.size() != 2 || LanguageList == nullptr) return nullptr;
+    return LanguageList->FindLanguage(FromUtf8(id));
+}
+
+bool SameLanguage(std::string_view tag, StringView id) {
+    const std::string_view first = tag.substr(0, tag.find_first_of("_-@."));
+    const std::string want = ToUtf8(id);
+    if (first.size() != want.size()) return false;
+    for (size_t i = 0; i < first.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(first[i]) != lower(want[i])) return false;
+    }
+    return true;
+}
+
+bool IsUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<std::int64_t>(text.size());
+    std::int64_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& language) {
+    ExchangeCatalogue catalogue;
+    catalogue.projectName = ToUtf8(project.Name());
+    catalogue.sourceLanguage = ToUtf8(project.PrimaryLanguage()->ID());
+    catalogue.targetLanguage = ToUtf8(language.ID());
+    catalogue.units.reserve(static_cast<size_t>(project.Entries()->Count()));
+    std::unordered_map<StringView, int> seen;
+    int number = 0;
+    for (const TEntry* entry : *project.Entries()) {
+        ++number;
+        ExchangeUnit unit;
+        const int ordinal = ++seen[entry->Name()];
+        if (ordinal > 1 || entry->Name().empty()) unit.context = DuplicateContext(ordinal);
+        String target;
+        for (const TTranslation* translation : *entry->Translations()) {
+            if (translation->Language() == &language) {
+                target = translation->Translation();
+                break;
+            }
+        }
+        for (const String* text : std::initializer_list<const String*>{&entry->Name(), &target}) {
+            if (HasLoneSurrogate(*text)) {
+                throw Exception(std::string_view(
+                    "entry " + std::to_string(number) + " " + Excerpt(entry->Name()) +
+                    (text == &target ? ": its translation" : ":") +
+                    " holds a lone surrogate, which UTF-8 cannot carry"));
+            }
+        }
+        unit.source = ToUtf8(entry->Name());
+        unit.target = ToUtf8(target);
+        unit.state = target.empty() ? UnitState::Untranslated : UnitState::Translated;
+        for (const TOccurence* occurrence : *entry->Occurences()) {
+            unit.occurrences.push_back({ToUtf8(occurrence->Filename()), occurrence->Line(),
+                                        ToUtf8(occurrence->Component())});
+        }
+        catalogue.units.push_back(std::move(unit));
+    }
+    return catalogue;
+}
+
+ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
+                            const ExchangeCatalogue& catalogue, const ImportOptions& options) {
+    return Importer(project, language, options).Run(catalogue);
+}
+
+void PrintReport(const ImportReport& report, const std::string& file, std::ostream& out) {
+    for (size_t k = 0; k < kUnitIssueCount; ++k) {
+        const ImportReport::Issue& issue = report.issues[k];
+        const std::string_view message = IssueMessage(static_cast<UnitIssue>(k));
+        for (const ImportReport::Shown& shown : issue.shown) {
+            out << file;
+            if (shown.line > 0) out << ":" << shown.line;
+            out << ": " << message << ": " << shown.text;
+            if (!shown.detail.empty()) out << " (" << shown.detail << ")";
+            out << "\n";
+        }
+        if (issue.count > static_cast<std::int64_t>(issue.shown.size())) {
+            out << file << ": and " << issue.count - static_cast<std::int64_t>(issue.shown.size())
+                << " more: " << message << "\n";
+        }
+    }
+    std::int64_t skipped = 0;
+    for (const ImportReport::Issue& issue : report.issues) skipped += issue.count;
+    out << file << ": " << report.set << " set, " << report.unchanged << " unchanged, "
+        << report.untranslated << " untranslated, " << skipped << " not taken";
+    if (report.added > 0) out << ", " << report.added << " entries added";
+    if (report.ignored > 0) out << ", " << report.ignored << " obsolete ignored";
+    if (report.languageAdded) out << "; the language was added to the project";
+    out << "\n";
+}
+
+}  // namespace parvox::tool

@@ -1,0 +1,136 @@
+// What PO and XLIFF share: a project's entries as the units of one target language, and the
+// units of a translator's file applied back to a project. The formats only convert units to
+// and from their own text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parvox/Project.h"
+
+namespace parvox::tool {
+
+// Exchange files come from outside: larger ones are refused before any parsing, which bounds
+// the memory a parser takes (about 20 bytes per byte of a PO file of tiny messages).
+constexpr std::size_t kMaxExchangeFileBytes = std::size_t{32} << 20;
+
+// A source text that is empty, or that an earlier entry already has, is told apart by a
+// context naming its place among the entries with that text: "parvox #2" for the second. PO
+// writes it as msgctxt (two messages may not share a msgid), XLIFF as the unit's resname.
+std::string DuplicateContext(int ordinal);
+// DuplicateOrdinal(): N of "parvox #N" (1 or more, no leading zero); nothing for any other
+// context.
+std::optional<int> DuplicateOrdinal(std::string_view context);
+
+enum class UnitState {
+    Untranslated,  // no translation yet (empty, or marked new)
+    Translated,
+    NeedsReview,  // PO fuzzy, XLIFF needs-review-* and the like: skipped unless asked for
+};
+
+struct ExchangeOccurrence {
+    std::string file;
+    std::uint32_t line = 0;
+    std::string component;  // empty: none
+};
+
+// One message of an exchange file; texts in UTF-8.
+struct ExchangeUnit {
+    std::int64_t line = 0;               // where it starts in its file; 0 when not known
+    std::optional<std::string> context;  // PO msgctxt, XLIFF resname
+    std::string source;
+    std::string target;
+    UnitState state = UnitState::Untranslated;
+    bool plural = false;  // has plural forms, which a project cannot hold
+    bool markup = false;  // XLIFF inline elements in its source or target
+    std::vector<ExchangeOccurrence> occurrences;
+};
+
+struct ExchangeCatalogue {
+    std::string projectName;
+    std::string sourceLanguage;  // when reading: empty when the file does not say
+    std::string targetLanguage;
+    std::vector<ExchangeUnit> units;
+    std::int64_t ignored = 0;  // units read but not for translating (PO obsolete messages)
+};
+
+// ExportCatalogue(): one unit per entry, in order: the source text, the entry's first
+// translation in `language` (empty when it has none, or `language` is not one of the
+// project's), its occurrences, and a duplicate context where one is needed. Raises Exception
+// naming the entry when a text holds a lone surrogate, which UTF-8 cannot carry.
+ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& language);
+
+struct ImportOptions {
+    bool add = false;          // texts the project lacks become new entries
+    bool needsReview = false;  // take fuzzy and needs-review units too
+};
+
+// Why a unit was not taken, or was taken with a remark. The order is the report's.
+enum class UnitIssue {
+    NotInProject,    // no entry has its source text (with --add: added, not an issue)
+    SourceDiffers,   // an entry's text differs only in line breaks or blanks at the ends
+    NeedsReview,     // fuzzy or needs review, skipped
+    Plural,          // refused: a project has one translation per language
+    ForeignContext,  // a context other than a duplicate's, which a project cannot hold
+    Markup,          // inline XLIFF elements
+    NotStorable,     // a text that the project format would read back differently
+    Conflict,        // another unit of the file already set the same entry
+};
+constexpr std::size_t kUnitIssueCount = static_cast<std::size_t>(UnitIssue::Conflict) + 1;
+
+// What an import did, and what it left with the first units of each kind.
+struct ImportReport {
+    static constexpr std::size_t kShown = 10;  // units shown per issue; the rest are counted
+
+    struct Shown {
+        std::int64_t line;  // 0 when the format does not tell
+        std::string text;   // quoted, printable: the unit's source text, cut
+        std::string detail;
+    };
+    struct Issue {
+        std::int64_t count = 0;
+        std::vector<Shown> shown;
+    };
+
+    std::int64_t set = 0;           // translations changed
+    std::int64_t unchanged = 0;     // translations that already had the text
+    std::int64_t untranslated = 0;  // units without a translation: nothing to take
+    std::int64_t added = 0;         // entries added (--add)
+    std::int64_t ignored = 0;       // the catalogue's ignored units
+    bool languageAdded = false;     // the language was not yet the project's
+    Issue issues[kUnitIssueCount];
+
+    bool Changed() const { return set > 0 || added > 0 || languageAdded; }
+};
+
+// ApplyCatalogue(): sets `language`'s translation of every entry that a unit of `catalogue`
+// names, as ImportOptions allow, adding `language` to the project when it lacks it and a
+// translation is set (or an entry added). Only
+// translations in `language` change, and entries are only ever added. A unit with a
+// duplicate context names that entry; one without a context names every entry with its
+// source text that no unit with a duplicate context names. Texts are valid UTF-8 (the
+// readers check).
+ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
+                            const ExchangeCatalogue& catalogue, const ImportOptions& options);
+
+// PrintReport(): the report's issues, ten of each kind with their place in `file`, then a
+// line of counts.
+void PrintReport(const ImportReport& report, const std::string& file, std::ostream& out);
+
+// CatalogueLanguage(): the host catalogue's language with the two-character ID `id` (ASCII
+// case ignored); nullptr when there is none.
+TLanguage* CatalogueLanguage(std::string_view id);
+
+// SameLanguage(): whether a file's language tag ("de", "de_DE", "de-AT", "de_DE@euro")
+// names the language `id`, by its first subtag, ASCII case ignored.
+bool SameLanguage(std::string_view tag, StringView id);
+
+// IsUtf8(): whether `text` is well-formed UTF-8 (no surrogates, nothing above U+10FFFF).
+bool IsUtf8(std::string_view text);
+
+}  // namespace parvox::tool

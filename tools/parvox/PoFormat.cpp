@@ -1,0 +1,437 @@
+#include "PoFormat.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+
+#include <gettext-po.h>
+
+#include "Printable.h"
+
+// libgettextpo 0.21 frees neither the context of a message nor the texts of some parse
+// errors. Sanitizer builds are told that these leaks are the library's; elsewhere this is
+// never called.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgettextpo\n";
+}
+// ...without a table of the suppressions used on every exit.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+namespace parvox::tool {
+
+namespace {
+
+// References written per message; a text used in more places than this is rare, and adding
+// each reference costs libgettextpo a search through those already there.
+constexpr size_t kMaxReferences = 100;
+// '#:' after other text on a line (in a string, or a comment that libgettextpo reads as
+// references all the same) may start at most this many words in a file, see Prepare().
+constexpr std::int64_t kMaxInlineReferenceWords = 1000;
+// Reference lines become extracted comments starting with this byte, see Prepare().
+constexpr char kReferenceMark = '\x1F';
+
+[[noreturn]] void Fail(const std::string& where, const std::string& message) {
+    throw Exception(std::string_view(where + ": " + message));
+}
+
+// A file in memory with a path (/proc/self/fd/N), for a library that opens files by name.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(::memfd_create("parvox-po", MFD_CLOEXEC)) {
+        if (fd_ < 0) Fail("parvox", std::string("cannot create a file in memory: ") + Error());
+    }
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    void Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail("parvox", std::string("cannot write a file in memory: ") + Error());
+            bytes.remove_prefix(static_cast<size_t>(n));
+        }
+    }
+
+    std::string ReadAll() const {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) Fail("parvox", Error());
+        std::string out(static_cast<size_t>(info.st_size), '\0');
+        size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n =
+                ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail("parvox", std::string("cannot read a file in memory: ") + Error());
+            done += static_cast<size_t>(n);
+        }
+        return out;
+    }
+
+private:
+    static const char* Error() { return std::strerror(errno); }
+    int fd_;
+};
+
+// libgettextpo reports through a handler that it keeps in global state, so one call into it
+// runs at a time, and the handler writes to the sink of that call.
+std::mutex gettextMutex;
+
+struct ErrorSink {
+    std::int64_t errors = 0;
+    std::int64_t line = 0;  // of the first error; 0 when none was given
+    std::string text;       // the first error
+};
+ErrorSink* currentSink = nullptr;
+
+void Record(int severity, const char* filename, size_t lineno, const char* text) {
+    if (severity == PO_SEVERITY_WARNING || currentSink == nullptr) return;
+    if (currentSink->errors++ == 0) {
+        currentSink->line =
+            filename != nullptr && lineno != static_cast<size_t>(-1) ? std::int64_t(lineno) : 0;
+        currentSink->text = text != nullptr ? text : "error";
+        // Multi-line texts end in a line break; one line reads better in a report.
+        while (!currentSink->text.empty() && currentSink->text.back() == '\n') {
+            currentSink->text.pop_back();
+        }
+        for (char& c : currentSink->text) {
+            if (c == '\n') c = ' ';
+        }
+    }
+    // The handler returns even from a fatal error ("found N fatal errors" closes a failed
+    // read): libgettextpo then returns what it has, which the caller refuses. Unwinding
+    // through the library instead would leak its open file.
+}
+
+void XError(int severity, po_message_t, const char* filename, size_t lineno, size_t, int,
+            const char* text) {
+    Record(severity, filename, lineno, text);
+}
+
+void XError2(int severity, po_message_t, const char* filename1, size_t lineno1, size_t, int,
+             const char* text1, po_message_t, const char*, size_t, size_t, int, const char*) {
+    Record(severity, filename1, lineno1, text1);
+}
+
+const po_xerror_handler kHandler = {XError, XError2};
+
+// Holds the lock and points the handler at `sink` for as long as it lives.
+class GettextCall {
+public:
+    explicit GettextCall(ErrorSink& sink) : lock_(gettextMutex) { currentSink = &sink; }
+    ~GettextCall() { currentSink = nullptr; }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+};
+
+struct FileCloser {
+    void operator()(po_file_t file) const { po_file_free(file); }
+};
+using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, FileCloser>;
+struct IteratorCloser {
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+};
+using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorCloser>;
+struct CharFree {
+    void operator()(char* p) const { std::free(p); }
+};
+using CString = std::unique_ptr<char, CharFree>;
+
+// ---- Writing
+
+// Header values are one line each.
+std::string HeaderValue(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return out;
+}
+
+// A reference is written as "FILE:LINE" and read back split at blanks: a name with a blank or
+// a control character would come back as other references, or break the line.
+bool Referable(std::string_view file) {
+    if (file.empty()) return false;
+    for (char c : file) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+bool StartsWithNewline(std::string_view text) {
+    return !text.empty() && text.front() == '\n';
+}
+bool EndsWithNewline(std::string_view text) {
+    return !text.empty() && text.back() == '\n';
+}
+
+void AddMessage(po_message_iterator_t iterator, const ExchangeUnit& unit) {
+    po_message_t message = po_message_create();
+    if (unit.context) po_message_set_msgctxt(message, unit.context->c_str());
+    po_message_set_msgid(message, unit.source.c_str());
+    po_message_set_msgstr(message, unit.target.c_str());
+
+    std::string components;
+    std::unordered_set<std::string_view> seenComponents;
+    size_t written = 0, more = 0;
+    for (const ExchangeOccurrence& occurrence : unit.occurrences) {
+        if (!Referable(occurrence.file)) continue;
+        if (written == kMaxReferences) {
+            ++more;
+            continue;
+        }
+        ++written;
+        po_message_add_filepos(message, occurrence.file.c_str(), occurrence.line);
+        if (!occurrence.component.empty() && seenComponents.insert(occurrence.component).second) {
+            components += "component: " + HeaderValue(occurrence.component) + "\n";
+        }
+    }
+    if (more > 0) components += std::to_string(more) + " more places not listed\n";
+    if (!components.empty()) po_message_set_extracted_comments(message, components.c_str());
+
+    if (!unit.target.empty() && !unit.source.empty() &&
+        (StartsWithNewline(unit.source) != StartsWithNewline(unit.target) ||
+         EndsWithNewline(unit.source) != EndsWithNewline(unit.target))) {
+        po_message_set_fuzzy(message, 1);
+        po_message_set_comments(message,
+                                "parvox: fuzzy, as the line breaks at the start or end of the "
+                                "translation differ from the source text's (msgfmt --check "
+                                "refuses that)\n");
+    } else if (unit.state == UnitState::NeedsReview) {
+        po_message_set_fuzzy(message, 1);
+    }
+    po_message_insert(iterator, message);
+}
+
+// ---- Reading
+
+// Prepare(): the text that libgettextpo reads. libgettextpo 0.21 adds each "#:" reference
+// after a search through the references gathered so far, which it keeps across lines that do
+// not parse: a file of many references would take quadratic time. So a line starting with
+// "#:" (the only place a valid file has references; a string cannot span lines) becomes an
+// extracted comment whose first byte is kReferenceMark, and the references are split from it
+// here. "#:" elsewhere on a line is text in a string, or a comment that libgettextpo reads as
+// references but that makes the file invalid: the words after those are bounded in all.
+std::string Prepare(std::string_view bytes, const std::string& file) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 32 + 16);
+    std::int64_t inlineWords = 0;
+    std::int64_t line = 1;
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view text = bytes.substr(start, end - start);
+        const size_t first = text.find_first_not_of(" \t");
+        if (first != std::string_view::npos && text.substr(first, 2) == "#:") {
+            out.append(text.substr(0, first));
+            out += "#.";
+            out += kReferenceMark;
+            out.append(text.substr(first + 2));
+        } else {
+            for (size_t at = text.find("#:"); at != std::string_view::npos;
+                 at = text.find("#:", at + 2)) {
+                bool inWord = false;
+                for (size_t i = at + 2; i < text.size(); ++i) {
+                    const char c = text[i];
+                    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+                    if (!blank && !inWord) ++inlineWords;
+                    inWord = !blank;
+                }
+            }
+            if (inlineWords > kMaxInlineReferenceWords) {
+                Fail(file + ":" + std::to_string(line),
+                     "more than " + std::to_string(kMaxInlineReferenceWords) +
+                         " words follow '#:' after other text on a line; such references "
+                         "would take quadratic time to read, so the file is refused");
+            }
+            out.append(text);
+        }
+        if (end == bytes.size()) break;
+        out += '\n';
+        start = end + 1;
+        ++line;
+    }
+    return out;
+}
+
+// The references of a message: the words of its marked extracted comment lines, each
+// "FILE:LINE" or "FILE".
+std::vector<ExchangeOccurrence> References(const char* comments) {
+    std::vector<ExchangeOccurrence> out;
+    std::string_view rest = comments != nullptr ? comments : "";
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.empty() || line[0] != kReferenceMark) continue;
+        line.remove_prefix(1);
+        while (!line.empty()) {
+            const size_t begin = line.find_first_not_of(" \t\r\f\v");
+            if (begin == std::string_view::npos) break;
+            line.remove_prefix(begin);
+            const size_t stop = std::min(line.find_first_of(" \t\r\f\v"), line.size());
+            const std::string_view word = line.substr(0, stop);
+            line.remove_prefix(stop);
+            ExchangeOccurrence occurrence{std::string(word), 0, {}};
+            const size_t colon = word.rfind(':');
+            if (colon != std::string_view::npos && colon + 1 < word.size() &&
+                word.size() - colon - 1 <= 9 &&
+                word.find_first_not_of("0123456789", colon + 1) == std::string_view::npos) {
+                occurrence.file = std::string(word.substr(0, colon));
+                occurrence.line =
+                    static_cast<std::uint32_t>(std::stoul(std::string(word.substr(colon + 1))));
+            }
+            out.push_back(std::move(occurrence));
+        }
+    }
+    return out;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// The charset the header's Content-Type names; empty when it names none.
+std::string Charset(const char* header) {
+    CString type(po_header_field(header, "Content-Type"));
+    if (!type) return {};
+    const std::string value = LowerAscii(type.get());
+    const size_t at = value.find("charset=");
+    if (at == std::string::npos) return {};
+    const size_t begin = at + 8;
+    const size_t end = value.find_first_of("; \t", begin);
+    return value.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+void CheckHeader(const char* header, const std::string& file, ExchangeCatalogue& catalogue) {
+    if (header == nullptr) return;
+    const std::string charset = Charset(header);
+    if (!charset.empty() && charset != "utf-8" && charset != "utf8" && charset != "charset" &&
+        charset != "ascii" && charset != "us-ascii" && charset != "ansi_x3.4-1968") {
+        Fail(file, "the header names the charset " + PrintableUtf8(charset) +
+                       "; only UTF-8 is read (msgconv --to-code=UTF-8 converts the file)");
+    }
+    if (catalogue.targetLanguage.empty()) {
+        if (CString language{po_header_field(header, "Language")}) {
+            catalogue.targetLanguage = language.get();
+        }
+    }
+    if (catalogue.projectName.empty()) {
+        if (CString name{po_header_field(header, "Project-Id-Version")}) {
+            catalogue.projectName = name.get();
+        }
+    }
+}
+
+std::string Quoted(std::string_view utf8) {
+    std::string text = PrintableUtf8(utf8.substr(0, 80));
+    return "'" + text + (utf8.size() > 80 ? "'..." : "'");
+}
+
+}  // namespace
+
+std::string WritePo(const ExchangeCatalogue& catalogue) {
+    ErrorSink sink;
+    GettextCall call(sink);
+    PoFile file(po_file_create());
+    {
+        PoIterator iterator(po_message_iterator(file.get(), nullptr));
+        po_message_t header = po_message_create();
+        po_message_set_msgid(header, "");
+        const std::string fields = "Project-Id-Version: " + HeaderValue(catalogue.projectName) +
+                                   "\n"
+                                   "Report-Msgid-Bugs-To: \n"
+                                   "PO-Revision-Date: \n"
+                                   "Last-Translator: \n"
+                                   "Language-Team: \n"
+                                   "Language: " +
+                                   HeaderValue(catalogue.targetLanguage) +
+                                   "\n"
+                                   "MIME-Version: 1.0\n"
+                                   "Content-Type: text/plain; charset=UTF-8\n"
+                                   "Content-Transfer-Encoding: 8bit\n"
+                                   "X-Generator: parvox\n";
+        po_message_set_msgstr(header, fields.c_str());
+        po_message_insert(iterator.get(), header);
+        for (const ExchangeUnit& unit : catalogue.units) AddMessage(iterator.get(), unit);
+    }
+    MemoryFile out;
+    po_file_write(file.get(), out.Path().c_str(), &kHandler);
+    if (sink.errors > 0) Fail("parvox", "libgettextpo cannot write the PO text: " + sink.text);
+    return out.ReadAll();
+}
+
+ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
+    if (bytes.size() > kMaxExchangeFileBytes) {
+        Fail(file, std::to_string(bytes.size()) + " bytes, more than the " +
+                       std::to_string(kMaxExchangeFileBytes >> 20) +
+                       " MiB that an exchange file may have");
+    }
+    const std::string text = Prepare(bytes, file);
+    ExchangeCatalogue catalogue;
+    ErrorSink sink;
+    GettextCall call(sink);
+    MemoryFile in;
+    in.Write(text);
+    PoFile po(po_file_read(in.Path().c_str(), &kHandler));
+    if (!po) Fail(file, "libgettextpo cannot open it");
+    if (sink.errors > 0) {
+        std::string where = file;
+        if (sink.line > 0) where += ":" + std::to_string(sink.line);
+        std::string message = sink.text;
+        if (sink.errors > 1)
+            message += " (and " + std::to_string(sink.errors - 1) + " more errors)";
+        Fail(where, message);
+    }
+    const char* const* domains = po_file_domains(po.get());
+    for (; domains != nullptr && *domains != nullptr; ++domains) {
+        CheckHeader(po_file_domain_header(po.get(), *domains), file, catalogue);
+        PoIterator iterator(po_message_iterator(po.get(), *domains));
+        while (po_message_t message = po_next_message(iterator.get())) {
+            if (po_message_is_obsolete(message)) {
+                ++catalogue.ignored;
+                continue;
+            }
+            const char* context = po_message_msgctxt(message);
+            const char* msgid = po_message_msgid(message);
+            if (context == nullptr && *msgid == '\0') continue;  // the header
+            ExchangeUnit unit;
+            if (context != nullptr) unit.context = context;
+            unit.source = msgid;
+            unit.target = po_message_msgstr(message);
+            unit.plural = po_message_msgid_plural(message) != nullptr;
+            if (unit.plural) unit.target.clear();
+            if (unit.target.empty()) {
+                unit.state = UnitState::Untranslated;
+            } else {
+                unit.state =
+                    po_message_is_fuzzy(message) ? UnitState::NeedsReview : UnitState::Translated;
+            }
+            if (!IsUtf8(unit.source) || !IsUtf8(unit.target) ||
+                (unit.context && !IsUtf8(*unit.context))) {
+                Fail(file, "message " + Quoted(unit.source) + " is not UTF-8 text");
+            }
+            unit.occurrences = References(po_message_extracted_comments(message));
+            catalogue.units.push_back(std::move(unit));
+        }
+    }
+    return catalogue;
+}
+
+}  // namespace parvox::tool
