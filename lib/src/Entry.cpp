@@ -37,13 +37,19 @@ TEntry::~TEntry() {
     // FOccurences frees its own occurrences.
 }
 
+TMissing TEntry::Missing(const TTranslation& translation) const {
+    const String& text = translation.Translation();
+    if (IsBlank(text)) return TMissing::Blank;
+    return text == FName ? TMissing::SameAsSource : TMissing::No;
+}
+
 bool TEntry::IsFullyTranslated() const {
     if (FProject == nullptr) return false;
     const TLanguage* primary = FProject->PrimaryLanguage();
     for (const TTranslation* translation : FTranslations) {
-        const String& text = translation->Translation();
-        const bool missing = IsBlank(text) || text == FName;
-        if (missing && translation->Language() != primary) return false;
+        if (Missing(*translation) != TMissing::No && translation->Language() != primary) {
+            return false;
+        }
     }
     return true;
 }

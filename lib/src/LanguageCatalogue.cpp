@@ -33,9 +33,7 @@ TLanguage::TLanguage(std::uint32_t lcid) {
         // make it; three-letter codes fail the query and leave the ID empty.
         char iso[3] = {};
         if (host.GetLocaleInfo(lcid, TLocaleInfoKind::Iso639LanguageName, iso, sizeof iso) > 0) {
-            for (char& c : iso) {
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            }
+            for (char& c : iso) c = LowerAscii(c);
             FID = BufferText(iso, sizeof iso);
         }
     } catch (const std::exception&) {

@@ -8,43 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TextEscapes.h"
 #include "parvox/Project.h"
+#include "parvox/internal/ProjectSyntax.h"
 
 namespace parvox {
 
 namespace {
 
-enum class Section { None, Settings, Options, IgnoreStrings, IgnoreFiles, Languages, Entries };
-
-char16_t LowerAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-// Whether `line` begins with `key` (lower case) when its ASCII letters are lowered.
-bool HasKey(StringView line, StringView key) {
-    if (line.size() < key.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (LowerAscii(line[i]) != key[i]) return false;
-    }
-    return true;
-}
-
-bool IsHeader(StringView line, StringView header) {
-    return line.size() == header.size() && HasKey(line, header);
-}
-
-// Language IDs are at most two code units, so an ID and its length pack into one key; a
-// longer ID gets none and names no language here.
-constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
-
-std::uint64_t IdKey(StringView id) {
-    if (id.size() > 2) return kNoKey;
-    std::uint64_t key = std::uint64_t{id.size()} << 32;
-    if (!id.empty()) key |= std::uint64_t{id[0]} << 16;
-    if (id.size() == 2) key |= id[1];
-    return key;
-}
+using namespace syntax;
 
 // A line the reader may still report about after reading on: its number and content (which
 // stays valid while the read runs, as the text does).
@@ -109,13 +80,13 @@ private:
 };
 
 TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
-    if (key == kNoKey || LanguageList == nullptr) return nullptr;
+    if (key == kNoLanguageKey || LanguageList == nullptr) return nullptr;
     if (!catalogueBuilt_) {
         catalogueBuilt_ = true;
         catalogue_.reserve(static_cast<size_t>(LanguageList->Count()));
         for (TLanguage* language : *LanguageList) {
-            const std::uint64_t k = IdKey(language->ID());
-            if (k != kNoKey) catalogue_.try_emplace(k, language);
+            const std::uint64_t k = LanguageKey(language->ID());
+            if (k != kNoLanguageKey) catalogue_.try_emplace(k, language);
         }
     }
     auto it = catalogue_.find(key);
@@ -144,22 +115,14 @@ void Reader::Set(SeenLine& holder, StringView line) {
 
 // A line naming the language `id`, which names no language of the catalogue.
 void Reader::SkipLanguage(std::int64_t number, StringView line, StringView id) {
-    Skip(id.size() == 2 ? TSkipReason::UnknownLanguage : TSkipReason::BadLanguageId, number, line,
-         id);
+    Skip(id.size() == kLanguageIdLength ? TSkipReason::UnknownLanguage : TSkipReason::BadLanguageId,
+         number, line, id);
 }
 
 bool Reader::ReadHeader(StringView line) {
-    if (line.size() < 9 || line.front() != u'[' || line.back() != u']') return false;
-    static constexpr struct {
-        StringView header;
-        Section section;
-    } kHeaders[] = {
-        {u"[settings]", Section::Settings},           {u"[options]", Section::Options},
-        {u"[ignorestrings]", Section::IgnoreStrings}, {u"[ignorefiles]", Section::IgnoreFiles},
-        {u"[languages]", Section::Languages},         {u"[entries]", Section::Entries},
-    };
-    for (const auto& h : kHeaders) {
-        if (IsHeader(line, h.header)) {
+    if (line.size() < kShortestHeader || line.front() != u'[' || line.back() != u']') return false;
+    for (const SectionHeader& h : kSectionHeaders) {
+        if (IsHeader(line, h)) {
             section_ = h.section;
             return true;
         }
@@ -176,52 +139,51 @@ void Reader::ReadLine(StringView line, std::int64_t number) {
             Skip(TSkipReason::OutsideSection, number_, line);
             return;
         case Section::Settings:
-            if (HasKey(line, u"name=")) {
+            if (HasKey(line, kNameKey)) {
                 Set(nameLine_, line);
-                project_.SetName(String(line.substr(5)));
-            } else if (HasKey(line, u"primarylanguage=")) {
+                project_.SetName(String(ValueAfter(line, kNameKey)));
+            } else if (HasKey(line, kPrimaryLanguageKey)) {
                 Set(primaryLine_, line);
-                primaryId_ = line.substr(16, 2);
-            } else if (!HasKey(line, u"version=")) {
+                primaryId_ = PrimaryLanguageId(line);
+            } else if (!HasKey(line, kVersionKey)) {
                 Skip(TSkipReason::UnknownKey, number_, line);
             }
             return;
         case Section::Options:
-            if (HasKey(line, u"importdir=")) {
+            if (HasKey(line, kImportDirKey)) {
                 Set(importDirLine_, line);
-                project_.SetImportDir(String(line.substr(10)));
-            } else if (HasKey(line, u"importopts=")) {
+                project_.SetImportDir(String(ValueAfter(line, kImportDirKey)));
+            } else if (HasKey(line, kImportOptsKey)) {
                 Set(importOptsLine_, line);
-                // Only the first character counts: "12" reads as 1, "-1" as 0.
-                const char16_t c = line.size() > 11 ? line[11] : u'\0';
-                project_.SetImportOpts(c >= u'0' && c <= u'9' ? c - u'0' : 0);
+                project_.SetImportOpts(ImportOptsDigit(line));
             } else {
                 Skip(TSkipReason::UnknownKey, number_, line);
             }
             return;
         case Section::IgnoreStrings:
         case Section::IgnoreFiles:
-            if (!HasKey(line, u"name=")) {
+            if (!HasKey(line, kNameKey)) {
                 Skip(TSkipReason::UnknownKey, number_, line);
-            } else if (IsBlank(line.substr(5))) {
+            } else if (IsBlank(ValueAfter(line, kNameKey))) {
                 Skip(TSkipReason::BlankValue, number_, line);
             } else if (section_ == Section::IgnoreStrings) {
-                project_.IgnoreStrings()->Add(detail::UnescapeLineBreaks(line.substr(5)));
+                project_.IgnoreStrings()->Add(UnescapeLineBreaks(ValueAfter(line, kNameKey)));
             } else {
-                project_.IgnoreFiles()->Add(String(line.substr(5)));
+                project_.IgnoreFiles()->Add(String(ValueAfter(line, kNameKey)));
             }
             return;
         case Section::Languages:
-            if (!HasKey(line, u"id=")) {
+            if (!HasKey(line, kLanguageKey)) {
                 Skip(TSkipReason::UnknownKey, number_, line);
-            } else if (line.size() != 5) {
-                Skip(TSkipReason::BadLanguageId, number_, line, line.substr(3));
+            } else if (const StringView id = ValueAfter(line, kLanguageKey);
+                       id.size() != kLanguageIdLength) {
+                Skip(TSkipReason::BadLanguageId, number_, line, id);
             } else {
-                const std::uint64_t key = IdKey(line.substr(3));
+                const std::uint64_t key = LanguageKey(id);
                 if (TLanguage* language = CatalogueLanguage(key)) {
                     AddLanguage(key, language);
                 } else {
-                    SkipLanguage(number_, line, line.substr(3));
+                    SkipLanguage(number_, line, id);
                 }
             }
             return;
@@ -244,10 +206,10 @@ void Reader::DropCurrentIfEmpty() {
 }
 
 void Reader::ReadEntryLine(StringView line) {
-    if (HasKey(line, u"text_id=")) {
+    if (HasKey(line, kEntryKey)) {
         DropCurrentIfEmpty();
         auto entry =
-            std::make_unique<TEntry>(detail::UnescapeLineBreaks(line.substr(8)), &project_);
+            std::make_unique<TEntry>(UnescapeLineBreaks(ValueAfter(line, kEntryKey)), &project_);
         // Room for one translation per language known so far: the fill gives it that many.
         entry->Translations()->Reserve(std::max(static_cast<int>(distinct_.size()), 1));
         project_.Entries()->Add(entry.get());
@@ -255,8 +217,8 @@ void Reader::ReadEntryLine(StringView line) {
         currentLine_ = SeenLine{number_, line};
         return;
     }
-    const bool occurence = HasKey(line, u"occurence=") || HasKey(line, u"occurance=");
-    if (!occurence && !HasKey(line, u"text_")) {
+    const bool occurence = HasKey(line, kOccurrenceKey) || HasKey(line, kOccurrenceAltKey);
+    if (!occurence && !HasKey(line, kTranslationPrefix)) {
         Skip(TSkipReason::UnknownKey, number_, line);
         return;
     }
@@ -266,16 +228,18 @@ void Reader::ReadEntryLine(StringView line) {
     }
     if (occurence) {
         try {
-            current_->Occurences()->Add(std::make_unique<TOccurence>(line.substr(10)));
+            // Both spellings of the key have one length.
+            static_assert(kOccurrenceKey.size() == kOccurrenceAltKey.size());
+            current_->Occurences()->Add(
+                std::make_unique<TOccurence>(ValueAfter(line, kOccurrenceKey)));
         } catch (const EConvertError&) {
             // An occurrence whose line number does not parse is skipped.
             Skip(TSkipReason::BadOccurrence, number_, line);
         }
         return;
     }
-    // The ID is characters 6 and 7; character 8 ("=" when written) is not checked.
-    const StringView id = line.substr(5, 2);
-    const std::uint64_t key = IdKey(id);
+    const StringView id = TranslationId(line);
+    const std::uint64_t key = LanguageKey(id);
     TLanguage* language = ProjectLanguage(key);
     if (language == nullptr) {
         language = CatalogueLanguage(key);
@@ -285,8 +249,8 @@ void Reader::ReadEntryLine(StringView line) {
         }
         AddLanguage(key, language);
     }
-    const StringView value = line.size() > 8 ? line.substr(8) : StringView();
-    auto translation = std::make_unique<TTranslation>(language, detail::UnescapeLineBreaks(value));
+    auto translation =
+        std::make_unique<TTranslation>(language, UnescapeLineBreaks(TranslationValue(line)));
     current_->Translations()->Add(translation.get());
     translation.release();
 }
@@ -321,8 +285,8 @@ void Reader::FillEntries() {
 void Reader::Finish() {
     DropCurrentIfEmpty();
 
-    if (primaryId_.size() == 2) {
-        const std::uint64_t key = IdKey(primaryId_);
+    if (primaryId_.size() == kLanguageIdLength) {
+        const std::uint64_t key = LanguageKey(primaryId_);
         if (TLanguage* language = ProjectLanguage(key)) {
             project_.SetPrimaryLanguage(language);
         } else if (CatalogueLanguage(key) == nullptr) {
@@ -335,40 +299,6 @@ void Reader::Finish() {
         throw Exception(u"No primary language could be found");
     }
     FillEntries();
-}
-
-// Walks the lines of UTF-16 text: each runs to the next CR LF, and its content ends at its
-// first U+0000. A last line without CR LF is read too. `onLine` gets each non-empty line, its
-// number (every CR LF ends one) and whether a U+0000 cut it; the result is the number of the
-// line that holds the end of the text.
-template <class OnLine>
-std::int64_t ForEachLine(const char16_t* text, size_t n, OnLine onLine) {
-    size_t start = 0;
-    std::int64_t number = 1;
-    // One byte-order mark at the very start is skipped; anywhere else U+FEFF is a character.
-    if (n > 0 && text[0] == u'\uFEFF') start = 1;
-    while (start < n) {
-        size_t end = start;
-        size_t content = StringView::npos;
-        bool pair = false;
-        for (; end < n; ++end) {
-            const char16_t c = text[end];
-            if (c > u'\r') continue;
-            if (c == u'\r' && end + 1 < n && text[end + 1] == u'\n') {
-                pair = true;
-                break;
-            }
-            if (c == u'\0' && content == StringView::npos) content = end;
-        }
-        if (end > start) {
-            const bool cut = content != StringView::npos;
-            onLine(StringView(text + start, (cut ? content : end) - start), number, cut);
-        }
-        if (!pair) break;
-        start = end + 2;
-        ++number;
-    }
-    return number;
 }
 
 }  // namespace
@@ -399,7 +329,7 @@ void TProject::Read(TCustomMemoryStream& stream, IProjectReadObserver* observer)
 
     Reader reader(*this, observer);
     const std::int64_t last =
-        ForEachLine(text, units, [&](StringView line, std::int64_t number, bool cut) {
+        syntax::ForEachLine(text, units, [&](StringView line, std::int64_t number, bool cut) {
             if (cut) reader.Skip(TSkipReason::CutAtZero, number, line);
             reader.ReadLine(line, number);
         });

@@ -2,12 +2,14 @@
 // read back as the project.
 #include <bit>
 
-#include "TextEscapes.h"
 #include "parvox/Project.h"
+#include "parvox/internal/ProjectSyntax.h"
 
 namespace parvox {
 
 namespace {
+
+using namespace syntax;
 
 [[noreturn]] void Refuse(const String& problem) {
     String message = u"Cannot save project: ";
@@ -23,7 +25,7 @@ String Quoted(StringView text) {
 }
 
 bool HasCrLf(StringView text) {
-    return text.find(u"\r\n") != StringView::npos;
+    return text.find(kLineEnd) != StringView::npos;
 }
 bool HasZero(StringView text) {
     return text.find(u'\0') != StringView::npos;
@@ -48,11 +50,12 @@ void CheckEscaped(StringView value, What what) {
 
 // A language ID is written after "id=", "primarylanguage=" and "text_". The reader takes
 // exactly two characters, and a translation line "text_id=" would start a new entry.
+static_assert(kTranslationPrefix.size() + kLanguageIdLength + 1 == kEntryKey.size());
 template <class Where>
 void CheckLanguage(const TLanguage* language, Where where) {
     if (language == nullptr) Refuse(where() + u" has no language");
     const String& id = language->ID();
-    if (id.size() != 2) {
+    if (id.size() != kLanguageIdLength) {
         Refuse(u"language ID " + Quoted(id) + u" of " + where() + u" is not two characters");
     }
     if (SameTextAscii(id, u"id")) Refuse(u"language ID 'id' of " + where() + u" cannot be stored");
@@ -62,13 +65,22 @@ void CheckLanguage(const TLanguage* language, Where where) {
 void AppendLine(String& out, StringView key, StringView value) {
     out.append(key);
     out.append(value);
-    out.append(u"\r\n");
+    out.append(kLineEnd);
 }
 
 void AppendEscapedLine(String& out, StringView key, StringView value) {
     out.append(key);
-    detail::AppendEscaped(out, value);
-    out.append(u"\r\n");
+    AppendEscaped(out, value);
+    out.append(kLineEnd);
+}
+
+// A section: its header line, then its lines; an empty line ends it.
+template <class Body>
+void AppendSection(String& out, const SectionHeader& header, Body body) {
+    out.append(header.text);
+    out.append(kLineEnd);
+    body();
+    out.append(kLineEnd);
 }
 
 }  // namespace
@@ -129,50 +141,54 @@ void TProject::Save(TMemoryStream& stream, bool saveMeta) {
     String out;
     out.reserve(estimate);
 
-    out.append(u"[settings]\r\nversion=1\r\n");
-    AppendLine(out, u"name=", FName);
-    AppendLine(out, u"primarylanguage=", FPrimaryLanguage->ID());
-    out.append(u"\r\n");
+    AppendSection(out, kSettings, [&] {
+        AppendLine(out, kVersionKey, kVersion);
+        AppendLine(out, kNameKey, FName);
+        AppendLine(out, kPrimaryLanguageKey, FPrimaryLanguage->ID());
+    });
 
     if (saveMeta) {
-        out.append(u"[options]\r\n");
-        if (!FImportDir.empty()) AppendLine(out, u"importdir=", FImportDir);
-        AppendLine(out, u"importopts=", IntToStr(FImportOpts));
-        out.append(u"\r\n");
+        AppendSection(out, kOptions, [&] {
+            if (!FImportDir.empty()) AppendLine(out, kImportDirKey, FImportDir);
+            AppendLine(out, kImportOptsKey, IntToStr(FImportOpts));
+        });
         if (FIgnoreStrings.Count() > 0) {
-            out.append(u"[ignorestrings]\r\n");
-            for (int i = 0; i < FIgnoreStrings.Count(); ++i) {
-                AppendEscapedLine(out, u"name=", FIgnoreStrings.Strings(i));
-            }
-            out.append(u"\r\n");
+            AppendSection(out, kIgnoreStrings, [&] {
+                for (int i = 0; i < FIgnoreStrings.Count(); ++i) {
+                    AppendEscapedLine(out, kNameKey, FIgnoreStrings.Strings(i));
+                }
+            });
         }
         if (FIgnoreFiles.Count() > 0) {
-            out.append(u"[ignorefiles]\r\n");
-            for (int i = 0; i < FIgnoreFiles.Count(); ++i) {
-                AppendLine(out, u"name=", FIgnoreFiles.Strings(i));
-            }
-            out.append(u"\r\n");
+            AppendSection(out, kIgnoreFiles, [&] {
+                for (int i = 0; i < FIgnoreFiles.Count(); ++i) {
+                    AppendLine(out, kNameKey, FIgnoreFiles.Strings(i));
+                }
+            });
         }
     }
 
-    out.append(u"[languages]\r\n");
-    for (const TLanguage* language : FLanguages) AppendLine(out, u"id=", language->ID());
-    out.append(u"\r\n");
+    AppendSection(out, kLanguages, [&] {
+        for (const TLanguage* language : FLanguages) AppendLine(out, kLanguageKey, language->ID());
+    });
 
-    out.append(u"[entries]\r\n");
+    out.append(kEntries.text);
+    out.append(kLineEnd);
     for (const TEntry* entry : FEntries) {
-        AppendEscapedLine(out, u"text_id=", entry->Name());
+        AppendEscapedLine(out, kEntryKey, entry->Name());
         if (saveMeta) {
             for (const TOccurence* occurence : *entry->Occurences()) {
-                AppendLine(out, u"occurence=", occurence->GetString());
+                AppendLine(out, kOccurrenceKey, occurence->GetString());
             }
         }
         for (const TTranslation* translation : *entry->Translations()) {
-            out.append(u"text_");
+            out.append(kTranslationPrefix);
             out.append(translation->Language()->ID());
-            AppendEscapedLine(out, u"=", translation->Translation());
+            out += kValueSeparator;
+            AppendEscaped(out, translation->Translation());
+            out.append(kLineEnd);
         }
-        out.append(u"\r\n");
+        out.append(kLineEnd);  // every entry ends with an empty line
     }
 
     // UTF-16LE: the code units as they are on a little-endian host, swapped elsewhere.

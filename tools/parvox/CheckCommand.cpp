@@ -13,6 +13,7 @@
 #include "Printable.h"
 #include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
+#include "parvox/internal/ProjectSyntax.h"
 
 namespace parvox::tool {
 
@@ -47,13 +48,13 @@ public:
                                              return a.second.firstLine < b.second.firstLine;
                                          });
             if (line.line > last->second.firstLine) {
-                otherLanguageLines_.push_back(PackedId(line.languageId));
+                otherLanguageLines_.push_back(syntax::LanguageKey(line.languageId));
                 return;
             }
             otherLanguageLines_.insert(otherLanguageLines_.end(),
                                        static_cast<std::size_t>(last->second.lines),
-                                       PackedId(last->first));
-            const std::uint64_t key = PackedId(line.languageId);
+                                       syntax::LanguageKey(last->first));
+            const std::uint64_t key = syntax::LanguageKey(line.languageId);
             const auto moved =
                 std::remove(otherLanguageLines_.begin(), otherLanguageLines_.end(), key);
             const std::int64_t earlier = otherLanguageLines_.end() - moved;
@@ -130,13 +131,6 @@ private:
         std::vector<Shown> first;
     };
 
-    // PackedId(): an ID of up to two code units as one number, its length included.
-    static std::uint64_t PackedId(StringView id) {
-        std::uint64_t key = id.size();
-        for (size_t i = 0; i < id.size() && i < 2; ++i) key |= std::uint64_t{id[i]} << (16 * i + 8);
-        return key;
-    }
-
     static void Trim(std::vector<Shown>& lines) {
         std::stable_sort(lines.begin(), lines.end());
         if (lines.size() > kShown) lines.resize(kShown);
@@ -180,13 +174,9 @@ private:
     }
 
     std::vector<std::pair<String, UnknownLanguage>> shownLanguages_;  // at most kShown
-    std::vector<std::uint64_t> otherLanguageLines_;                   // PackedId per line
+    std::vector<std::uint64_t> otherLanguageLines_;                   // LanguageKey per line
     std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
 };
-
-bool IsMissing(const TTranslation& translation, const TEntry& entry) {
-    return IsBlank(translation.Translation()) || translation.Translation() == entry.Name();
-}
 
 // The languages whose translation of `entry` the model counts as missing, each ID once, in
 // the order of the entry's translations; the primary language never counts.
@@ -195,7 +185,7 @@ std::string MissingLanguages(const TEntry& entry) {
     std::unordered_set<String> seen;
     for (const TTranslation* translation : *entry.Translations()) {
         if (translation->Language() == entry.Project()->PrimaryLanguage()) continue;
-        if (!IsMissing(*translation, entry)) continue;
+        if (entry.Missing(*translation) == TMissing::No) continue;
         if (seen.insert(translation->Language()->ID()).second) {
             ids.push_back(translation->Language()->ID());
         }

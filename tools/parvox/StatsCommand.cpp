@@ -44,8 +44,7 @@ void AddRows(const TProject& project, const std::string& file, std::vector<Row>&
             auto it = number.find(translation->Language());
             if (it == number.end() || lastEntry[it->second] == e) continue;
             lastEntry[it->second] = e;
-            const String& text = translation->Translation();
-            if (!IsBlank(text) && text != entry.Name()) ++translated[it->second];
+            if (entry.Missing(*translation) == TMissing::No) ++translated[it->second];
         }
     }
     for (size_t n = 0; n < languages.size(); ++n) {

@@ -102,6 +102,13 @@ public:
     String GetText() const;
 };
 
+// Whether a translation translates its entry, and if not, why.
+enum class TMissing {
+    No,            // it holds a translation
+    Blank,         // empty or blank: the source text shows
+    SameAsSource,  // exactly the entry's source text
+};
+
 // One source text with its hash, its translations and where it occurs.
 class TEntry : public TObject {
     PARVOX_DECLARE_CLASS()
@@ -129,8 +136,12 @@ class TEntry : public TObject {
     TTranslationList* Translations() { return &FTranslations; }
     const TTranslationList* Translations() const { return &FTranslations; }
 
+    // Missing(): the one rule for a missing translation: one of this entry's translations
+    // is missing when it is blank or equals Name exactly. Its language is not considered;
+    // the primary language's translation is never needed, and callers skip it.
+    TMissing Missing(const TTranslation& translation) const;
     // IsFullyTranslated(): false without a project, or when some translation that is not in
-    // the primary language is blank or equals Name exactly; true otherwise.
+    // the primary language is Missing; true otherwise.
     bool IsFullyTranslated() const;
 
     // UpdateFrom(): takes entry's Name and occurrences; translations and Hash stay.

@@ -59,6 +59,13 @@ std::int32_t StrToInt(StringView text);
 String IntToStr(std::int64_t value);
 String UIntToStr(std::uint64_t value);
 
+// LowerAscii(): the one ASCII case rule of the library, for a UTF-16 code unit or a byte:
+// A-Z become a-z; everything else stays.
+template <class Char>
+constexpr Char LowerAscii(Char c) {
+    return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c + ('a' - 'A')) : c;
+}
+
 // ASCII letters A-Z become a-z; every other code unit stays.
 String LowerCaseAscii(StringView text);
 bool SameTextAscii(StringView a, StringView b);
