@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QScreen>
-#include <cstdio>
 
 #include "QtText.h"
 
@@ -16,27 +14,6 @@ using detail::ToQ;
 namespace {
 
 TApplication* gApplication = nullptr;
-
-// The exception in flight as our Exception, whatever was thrown.
-Exception CurrentException() {
-    try {
-        throw;
-    } catch (const Exception& e) {
-        return e;
-    } catch (const std::exception& e) {
-        return Exception(std::string_view(e.what()));
-    } catch (...) {
-        return Exception(u"unknown exception");
-    }
-}
-
-void ShowMessageBox(const String& title, const Exception& e) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return;
-    }
-    QMessageBox::critical(QApplication::activeWindow(), ToQ(title), ToQ(e.Message()));
-}
 
 // The form's top-level widget; tells the form when the window closes.
 class FormWidget final : public QWidget {
@@ -51,23 +28,6 @@ protected:
 };
 
 }  // namespace
-
-void HandleException(TObject* sender) {
-    if (TApplication* app = Application()) {
-        app->HandleException(sender);
-        return;
-    }
-    ShowMessageBox(u"Error", CurrentException());
-}
-
-void CallHandler(const TNotifyEvent& handler, TObject* sender) {
-    if (!handler) return;
-    try {
-        handler(sender);
-    } catch (...) {
-        HandleException(sender);
-    }
-}
 
 // ---- TForm ------------------------------------------------------------------------------
 
@@ -84,7 +44,7 @@ PARVOX_CLASS_INFO(TForm, TWinControl,
 
 TForm::TForm(TComponent* owner)
     : TWinControl(owner, new FormWidget), icon_(std::make_unique<TIcon>()) {
-    static_cast<FormWidget*>(Widget())->onClose = [this] { Closed(); };
+    WidgetAs<FormWidget>()->onClose = [this] { Closed(); };
     icon_->OnChange = [this] {
         if (QWidget* w = Widget()) w->setWindowIcon(icon_->ToQIcon());
     };
@@ -96,7 +56,7 @@ TForm::~TForm() {
     // The controls go while the window still stands, so none of them finds its widget
     // deleted under it; then ~TControl deletes the window.
     DestroyComponents();
-    if (auto* w = static_cast<FormWidget*>(Widget())) w->onClose = nullptr;
+    if (auto* w = WidgetAs<FormWidget>()) w->onClose = nullptr;
     icon_->OnChange = nullptr;
 }
 
@@ -275,13 +235,13 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(TObject* sender) {
-    Exception e = CurrentException();
+    Exception e = detail::CurrentException();
     if (OnException) {
         try {
             OnException(sender, e);
         } catch (...) {
             // A failing report must not throw into Qt's event loop; fall back to the box.
-            ShowException(CurrentException());
+            ShowException(detail::CurrentException());
         }
         return;
     }
@@ -289,7 +249,7 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 void TApplication::ShowException(const Exception& e) {
-    ShowMessageBox(title_.empty() ? FromQ(QCoreApplication::applicationName()) : title_, e);
+    detail::ShowErrorBox(title_.empty() ? FromQ(QCoreApplication::applicationName()) : title_, e);
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {

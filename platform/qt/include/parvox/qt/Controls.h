@@ -16,16 +16,10 @@
 #include <vector>
 
 #include "parvox/Classes.h"
+#include "parvox/qt/Events.h"
 #include "parvox/qt/Graphics.h"
 
 namespace parvox {
-
-// HandleException(): reports the exception in flight, raised by an event handler of
-// `sender`, through the application (TApplication::HandleException); nothing propagates into
-// Qt's event loop. Call only from inside a catch block.
-void HandleException(TObject* sender);
-// CallHandler(): calls `handler` with `sender` if it is set, reporting any exception.
-void CallHandler(const TNotifyEvent& handler, TObject* sender);
 
 class TWinControl;
 
@@ -37,6 +31,13 @@ class TControl : public TComponent {
 
     // Widget(): the Qt widget, or nullptr once Qt has deleted it.
     QWidget* Widget() const { return widget_.data(); }
+    // WidgetAs(): the widget as the class the control made it (QLabel for a TLabel), or
+    // nullptr once Qt has deleted it. W is that class or one of its bases; every control
+    // reaches its own widget this way, and nothing else casts it.
+    template <class W>
+    W* WidgetAs() const {
+        return static_cast<W*>(widget_.data());
+    }
 
     // Parent(): the control whose widget holds this one's widget; nullptr if none. Not
     // published: the walk reaches controls through their owners, not their parents.

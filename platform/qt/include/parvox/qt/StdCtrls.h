@@ -1,4 +1,5 @@
-// The standard controls: group box, label, edit, combo box, memo and button.
+// The standard controls: group box, label, edit, combo box, memo and button. Each has a source
+// file of its own, named after the control (GroupBox.cpp, Label.cpp, ...).
 #pragma once
 
 #include <memory>
@@ -7,11 +8,7 @@
 #include "parvox/qt/Controls.h"
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace parvox {
 
@@ -23,9 +20,6 @@ class TGroupBox : public TWinControl {
 
     String Caption() const;
     void SetCaption(const String& caption);
-
-private:
-    QGroupBox* Box() const;
 };
 
 // A line of text. With AutoSize (the default) it sizes itself to its text and font.
@@ -43,7 +37,6 @@ protected:
     void FontChanged() override { AdjustSize(); }
 
 private:
-    QLabel* Label() const;
     void AdjustSize();
     bool autoSize_ = true;
 };
@@ -59,9 +52,6 @@ class TEdit : public TWinControl {
     // TextHint: the grey text shown while the field is empty.
     String TextHint() const;
     void SetTextHint(const String& hint);
-
-private:
-    QLineEdit* Edit() const;
 };
 
 enum TComboBoxStyle { csDropDown, csDropDownList };
@@ -150,7 +140,6 @@ class TBitBtn : public TWinControl {
     TNotifyEvent OnClick;
 
 private:
-    QPushButton* Button() const;
     bool doubleBuffered_ = false;
 };
 
