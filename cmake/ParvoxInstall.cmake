@@ -48,6 +48,16 @@ if(PARVOX_GUI)
     install(TARGETS parvox_qt parvox_icons parvox_qt_package
         EXPORT ParvoxQtTargets
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    # The Qt bridge (Parvox::qtbridge: any Qt widget tree translated, tr() answered from the
+    # projects) travels with the Qt part and its headers.
+    set_target_properties(parvox_qtbridge PROPERTIES EXPORT_NAME qtbridge)
+    install(TARGETS parvox_qtbridge
+        EXPORT ParvoxQtTargets
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    install(DIRECTORY "${_parvox_root}/qtbridge/include/"
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+        FILES_MATCHING PATTERN "*.h")
+    list(APPEND _parvox_install_targets parvox_qtbridge)
     install(EXPORT ParvoxQtTargets
         NAMESPACE Parvox::
         DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")

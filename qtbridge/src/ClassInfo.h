@@ -22,17 +22,39 @@ enum class ItemKind : std::uint8_t {
     ToolBox
 };
 
+// One translatable property of a class: read and written through its Qt class's own accessors
+// when the property is one of Qt's that the table in ClassInfo.cpp knows, else through the
+// meta-object (a QVariant each way).
+struct PropAccess {
+    Prop prop;
+    QMetaProperty meta;
+    QString (*get)(QObject*) = nullptr;
+    void (*set)(QObject*, const QString&) = nullptr;
+
+    QString Read(QObject* obj) const {
+        return get != nullptr ? get(obj) : meta.read(obj).toString();
+    }
+    void Write(QObject* obj, const QString& value) const {
+        if (set != nullptr) {
+            set(obj, value);
+        } else {
+            meta.write(obj, value);
+        }
+    }
+};
+
 struct ClassInfo {
     bool ignored = false;  // the application excluded the class or a base of it
     bool widget = false;
     bool action = false;
+    bool shared = false;  // an action or a menu: reachable on more than one path
     bool toolButton = false;
     bool abstractButton = false;
     bool toolBox = false;
     ItemKind items = ItemKind::None;
     // The translatable properties the class declares readable, writable and of type QString,
     // in Prop order.
-    std::vector<std::pair<Prop, QMetaProperty>> props;
+    std::vector<PropAccess> props;
 };
 
 // The classes met so far, and the application's excluded ones.

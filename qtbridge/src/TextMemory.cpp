@@ -5,8 +5,10 @@
 namespace parvox::qtbridge::detail {
 
 QString Lookup(const TLanguageManager& manager, const QString& source) {
-    const String key(reinterpret_cast<const char16_t*>(source.utf16()),
-                     static_cast<std::size_t>(source.size()));
+    // The key's buffer is kept for the next lookup of the thread.
+    thread_local String key;
+    key.assign(reinterpret_cast<const char16_t*>(source.utf16()),
+               static_cast<std::size_t>(source.size()));
     const String result = manager.Get(key);
     if (result == key) return source;
     return QString(reinterpret_cast<const QChar*>(result.data()),
@@ -29,7 +31,8 @@ ItemMatcher::ItemMatcher(const TLanguageManager& manager, const std::vector<Item
 
 const QString* ItemMatcher::Source(std::uint32_t role, const QString& current) {
     // Usually the items are those of the last pass, in the same order.
-    if (pos_ < last_.size() && last_[pos_].role == role && last_[pos_].text.written == current) {
+    if (pos_ < last_.size() && last_[pos_].role == role &&
+        Same(last_[pos_].text.written, current)) {
         return &last_[pos_++].text.source;
     }
     if (last_.empty()) return nullptr;
@@ -53,8 +56,8 @@ QString ItemMatcher::Step(std::uint32_t role, const QString& current) {
     const QString* remembered = Source(role, current);
     const QString source = remembered != nullptr ? *remembered : current;
     QString translated = Lookup(manager_, source);
-    if (translated != source) next_.push_back(ItemSlot{role, TextSlot{source, translated}});
-    if (translated == current) return QString();
+    if (!Same(translated, source)) next_.push_back(ItemSlot{role, TextSlot{source, translated}});
+    if (Same(translated, current)) return QString();
     return translated;
 }
 

@@ -17,6 +17,12 @@ namespace parvox::qtbridge::detail {
 // (sharing its data) when there is none.
 QString Lookup(const TLanguageManager& manager, const QString& source);
 
+// Same(): equal texts; at once when both share one copy, as a widget's text and the value the
+// walker wrote into it do.
+inline bool Same(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 // A value a pass wrote and the source it looked up. Kept only while the two differ: a value
 // equal to its source leads back to itself without help.
 struct TextSlot {

@@ -46,11 +46,16 @@ public:
 private:
     // Walk(): one pass, with current_ set.
     void Walk(const QObjectList& roots);
+    // Outermost(): the roots, without duplicates and without those under another root.
+    static QObjectList Outermost(const QObjectList& roots);
+    // Visit(): translates `obj` and pushes what it reaches besides its children; false when
+    // it is excluded or was visited already.
+    bool Visit(QObject* obj);
+    void PushReached(QObject* obj, const ClassInfo& info);
     void TranslateObject(QObject* obj, const ClassInfo& info);
     // TranslateProperty(): the marker step of one property; makes `memory` when it needs it.
-    void TranslateProperty(QObject* obj, const ClassInfo& info, const QMetaProperty& mp, Prop p,
+    void TranslateProperty(QObject* obj, const ClassInfo& info, const detail::PropAccess& access,
                            ObjectMemory*& memory);
-    void PushSuccessors(QObject* obj, const ClassInfo& info);
     // Skipped(): the properties of `obj` that another object's texts stand for.
     std::uint32_t Skipped(QObject* obj, const ClassInfo& info);
     // Derived(): the value Qt derives for `p` (IconText or ToolTip) of `action` from its other
@@ -70,8 +75,14 @@ private:
     std::unordered_map<const QObject*, ObjectMemory> memories_;
     detail::VisitedSet visited_;
     std::size_t lastVisited_ = 0;
-    // Pointers that turn null if an object goes while it waits: a write may delete objects.
-    std::vector<QPointer<QObject>> stack_;
+    // The walk's own stack: an object to visit (next < 0), or one whose children are being
+    // visited (next: the index of the next). The pointers turn null if the object goes while
+    // it waits, as a write may delete objects.
+    struct Frame {
+        QPointer<QObject> obj;
+        qsizetype next;
+    };
+    std::vector<Frame> stack_;
     std::vector<detail::ItemSlot> itemScratch_;
     std::unique_ptr<QAction> probe_;  // computes Qt's derived action texts
     // Receives the destroyed() signals; declared last, so that it goes first and no signal
@@ -97,45 +108,82 @@ void TQtTreeTranslator::Impl::Pass(const QObjectList& roots) {
 void TQtTreeTranslator::Impl::Walk(const QObjectList& roots) {
     visited_.Reset(lastVisited_);
     stack_.clear();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-        if (*it != nullptr) stack_.emplace_back(*it);
-    }
-    static const QByteArray kIgnore(kIgnoreProperty);
+    const QObjectList outermost = Outermost(roots);
+    for (auto it = outermost.rbegin(); it != outermost.rend(); ++it) stack_.push_back({*it, -1});
     while (!stack_.empty()) {
-        QObject* obj = stack_.back().data();
-        stack_.pop_back();
-        if (obj == nullptr || !visited_.Insert(obj)) continue;
-        const ClassInfo& info = classes.Of(obj->metaObject());
-        if (info.ignored) continue;
-        // Most objects have no dynamic property at all, and the list costs nothing then.
-        const QList<QByteArray> dynamic = obj->dynamicPropertyNames();
-        if (!dynamic.isEmpty() && dynamic.contains(kIgnore) &&
-            obj->property(kIgnoreProperty).toBool()) {
+        Frame& f = stack_.back();
+        QObject* obj = f.obj.data();
+        if (obj == nullptr) {
+            stack_.pop_back();
             continue;
         }
-        TranslateObject(obj, info);
-        PushSuccessors(obj, info);
+        if (f.next < 0) {
+            f.next = 0;
+            // Visit() pushes only when it translated the object: then its children follow the
+            // frames it pushed.
+            if (!Visit(obj)) stack_.pop_back();
+            continue;
+        }
+        const QObjectList& children = obj->children();
+        if (f.next >= children.size()) {
+            stack_.pop_back();
+            continue;
+        }
+        QObject* child = children[f.next++];  // `f` may move from here on
+        // A child is visited at once, while its parent's list vouches for it; it gets a
+        // frame of its own only when it has children to go through.
+        if (Visit(child) && !child->children().isEmpty()) stack_.push_back({child, 0});
     }
     lastVisited_ = visited_.Size();
 }
 
-void TQtTreeTranslator::Impl::PushSuccessors(QObject* obj, const ClassInfo& info) {
-    // Pushed in reverse, so that children come off the stack first and in order, then the
-    // widget's actions, then the menus.
+QObjectList TQtTreeTranslator::Impl::Outermost(const QObjectList& roots) {
+    // The children form a tree: a root under another root is walked as part of it.
+    QObjectList out;
+    for (QObject* root : roots) {
+        if (root == nullptr || out.contains(root)) continue;
+        bool inner = false;
+        for (QObject* up = root->parent(); up != nullptr && !inner; up = up->parent()) {
+            inner = roots.contains(up);
+        }
+        if (!inner) out.append(root);
+    }
+    return out;
+}
+
+bool TQtTreeTranslator::Impl::Visit(QObject* obj) {
+    const ClassInfo& info = classes.Of(obj->metaObject());
+    if (info.ignored) return false;
+    // Actions and menus can be met on more than one path; every other object only as the
+    // child of its parent.
+    if (info.shared && !visited_.Insert(obj)) return false;
+    // Most objects have no dynamic property at all, and the list costs nothing then.
+    static const QByteArray kIgnore(kIgnoreProperty);
+    const QList<QByteArray> dynamic = obj->dynamicPropertyNames();
+    if (!dynamic.isEmpty() && dynamic.contains(kIgnore) &&
+        obj->property(kIgnoreProperty).toBool()) {
+        return false;
+    }
+    TranslateObject(obj, info);
+    PushReached(obj, info);
+    return true;
+}
+
+void TQtTreeTranslator::Impl::PushReached(QObject* obj, const ClassInfo& info) {
+    // Pushed in reverse, so that the widget's actions come off the stack first and in order,
+    // then the menus.
     if (info.action) {
-        if (QMenu* menu = static_cast<QAction*>(obj)->menu()) stack_.emplace_back(menu);
+        if (QMenu* menu = static_cast<QAction*>(obj)->menu()) stack_.push_back({menu, -1});
     }
     if (info.toolButton) {
         auto* button = static_cast<QToolButton*>(obj);
-        if (QAction* action = button->defaultAction()) stack_.emplace_back(action);
-        if (QMenu* menu = button->menu()) stack_.emplace_back(menu);
+        if (QAction* action = button->defaultAction()) stack_.push_back({action, -1});
+        if (QMenu* menu = button->menu()) stack_.push_back({menu, -1});
     }
     if (info.widget) {
         const QList<QAction*> actions = static_cast<QWidget*>(obj)->actions();
-        for (auto it = actions.rbegin(); it != actions.rend(); ++it) stack_.emplace_back(*it);
+        for (auto it = actions.rbegin(); it != actions.rend(); ++it) stack_.push_back({*it, -1});
     }
-    const QObjectList& children = obj->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack_.emplace_back(*it);
 }
 
 std::uint32_t TQtTreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& info) {
@@ -164,8 +212,8 @@ std::uint32_t TQtTreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& in
 void TQtTreeTranslator::Impl::TranslateObject(QObject* obj, const ClassInfo& info) {
     ObjectMemory* memory = Find(obj);
     const std::uint32_t skipped = Skipped(obj, info);
-    for (const auto& [p, mp] : info.props) {
-        if ((skipped & Bit(p)) == 0) TranslateProperty(obj, info, mp, p, memory);
+    for (const detail::PropAccess& access : info.props) {
+        if ((skipped & Bit(access.prop)) == 0) TranslateProperty(obj, info, access, memory);
     }
     if (info.items == ItemKind::None) return;
     static const std::vector<detail::ItemSlot> kNone;
@@ -180,9 +228,10 @@ void TQtTreeTranslator::Impl::TranslateObject(QObject* obj, const ClassInfo& inf
 }
 
 void TQtTreeTranslator::Impl::TranslateProperty(QObject* obj, const ClassInfo& info,
-                                                const QMetaProperty& mp, Prop p,
+                                                const detail::PropAccess& access,
                                                 ObjectMemory*& memory) {
-    const QString current = mp.read(obj).toString();
+    const Prop p = access.prop;
+    const QString current = access.Read(obj);
     TextSlot* slot = memory != nullptr ? memory->Find(p) : nullptr;
     if (current.isEmpty()) {
         if (slot != nullptr) *slot = TextSlot{};
@@ -192,14 +241,15 @@ void TQtTreeTranslator::Impl::TranslateProperty(QObject* obj, const ClassInfo& i
         // Never set: Qt derives it from the text, which is translated already.
         if (current == Derived(static_cast<QAction*>(obj), p)) return;
     }
-    const QString source = slot != nullptr && slot->written == current ? slot->source : current;
+    const QString source =
+        slot != nullptr && detail::Same(slot->written, current) ? slot->source : current;
     const QString translated = detail::Lookup(*current_, source);
     QString now = current;
-    if (translated != current) {
-        mp.write(obj, translated);
-        now = mp.read(obj).toString();  // what the object keeps, should its setter change it
+    if (!detail::Same(translated, current)) {
+        access.Write(obj, translated);
+        now = access.Read(obj);  // what the object keeps, should its setter change it
     }
-    if (now == source) {
+    if (detail::Same(now, source)) {
         if (slot != nullptr) *slot = TextSlot{};
         return;
     }

@@ -1,0 +1,425 @@
+// The Qt bridge's walk over plain Qt widget trees: a generated tree of mixed widget classes
+// (first pass, and the 20th pass after switching back and forth), the heap after 1,000
+// switches against after 10, and a Designer form translated by the walk against uic's
+// retranslateUi() answered by the bridge's QTranslator. After the benchmarks a summary gives
+// the ratios of the same run against the targets: cost per widget at 10,000 widgets at most
+// 2x that at 100, the 20th pass at most 1.5x the first, the heap after 1,000 switches equal to
+// that after 10, the walk at most 2x retranslateUi().
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "parvox/LanguageManager.h"
+#include "parvox/qtbridge/Translator.h"
+#include "parvox/qtbridge/TreeTranslator.h"
+#include "ui_qt_walk_form.h"
+
+namespace parvox::qtbridge::bench {
+namespace {
+
+constexpr int kDistinctTexts = 500;
+const char* const kKinds[] = {"Group", "Label", "Button", "Tip",    "Check",
+                              "Hint",  "Item",  "Option", "Status", "Tool"};
+
+QString Text(const char* kind, int i) {
+    return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(i % kDistinctTexts);
+}
+
+// The source texts of the form: every <string> of the .ui file that is to be translated.
+std::set<QString> FormTexts() {
+    QFile file(QStringLiteral(PARVOX_BENCH_FORM));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", PARVOX_BENCH_FORM);
+    std::set<QString> texts;
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("string")) {
+            const bool notr =
+                xml.attributes().value(QLatin1String("notr")) == QLatin1String("true");
+            const QString text = xml.readElementText();
+            if (!notr && !text.isEmpty()) texts.insert(text);
+        } else if (!xml.isStartElement()) {
+            xml.readNext();
+        }
+    }
+    return texts;
+}
+
+// Loads one project into the process-wide manager: English (the sources), German ("DE "
+// before each source) and French ("FR ") for every text of the trees and of the form.
+void LoadTranslations() {
+    std::set<QString> sources = FormTexts();
+    for (const char* kind : kKinds) {
+        for (int i = 0; i < kDistinctTexts; ++i) sources.insert(Text(kind, i));
+    }
+    QString text = QStringLiteral(
+        "[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\nid=fr\r\n"
+        "[entries]\r\n");
+    for (const QString& source : sources) {
+        text += QStringLiteral("text_id=") + source +
+                QStringLiteral("\r\ntext_en=\r\ntext_de=DE ") + source +
+                QStringLiteral("\r\ntext_fr=FR ") + source + QStringLiteral("\r\n");
+    }
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qt_walk.lng"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    // QString holds UTF-16 in the host's order, little-endian here.
+    file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    file.close();
+    LanguageManager->LoadFromFile(path.toStdU16String());
+}
+
+// Switch(): the language of pass `pass` (from 0): German and French by turns, so that every
+// pass replaces every text of a tree that starts in English.
+void Switch(int pass) {
+    LanguageManager->SetLanguage(pass % 2 == 0 ? u"de" : u"fr");
+}
+
+// Tree(): `n` widgets under one root: group boxes, each holding the next nine of labels,
+// buttons with tool tips, check boxes, line edits with placeholders, combo boxes of three
+// items, radio buttons with status tips and tool buttons. With `german`, also the calls that
+// set every text of the tree to its German translation directly, as generated code would.
+using Setters = std::vector<std::function<void()>>;
+std::unique_ptr<QWidget> Tree(int n, Setters* german = nullptr) {
+    auto root = std::make_unique<QWidget>();
+    QWidget* group = root.get();
+    auto text = [&](const char* kind, int i, auto set) {
+        const QString en = Text(kind, i);
+        set(en);
+        if (german != nullptr)
+            german->push_back([set, de = QStringLiteral("DE ") + en] { set(de); });
+    };
+    for (int i = 0; i < n; ++i) {
+        switch (i % 10) {
+            case 0: {
+                auto* g = new QGroupBox(root.get());
+                text("Group", i, [g](const QString& t) { g->setTitle(t); });
+                group = g;
+                break;
+            }
+            case 1:
+            case 8: {
+                auto* l = new QLabel(group);
+                text("Label", i, [l](const QString& t) { l->setText(t); });
+                break;
+            }
+            case 2: {
+                auto* b = new QPushButton(group);
+                text("Button", i, [b](const QString& t) { b->setText(t); });
+                text("Tip", i, [b](const QString& t) { b->setToolTip(t); });
+                break;
+            }
+            case 3: {
+                auto* c = new QCheckBox(group);
+                text("Check", i, [c](const QString& t) { c->setText(t); });
+                break;
+            }
+            case 4: {
+                auto* e = new QLineEdit(group);
+                text("Hint", i, [e](const QString& t) { e->setPlaceholderText(t); });
+                break;
+            }
+            case 5: {
+                auto* c = new QComboBox(group);
+                c->addItems({QString(), QString(), QString()});
+                for (int k = 0; k < 3; ++k) {
+                    text("Item", i + k, [c, k](const QString& t) { c->setItemText(k, t); });
+                }
+                break;
+            }
+            case 6: {
+                auto* r = new QRadioButton(group);
+                text("Option", i, [r](const QString& t) { r->setText(t); });
+                text("Status", i, [r](const QString& t) { r->setStatusTip(t); });
+                break;
+            }
+            case 7: {
+                auto* t = new QToolButton(group);
+                text("Tool", i, [t](const QString& s) { t->setText(s); });
+                text("Tip", i + 1, [t](const QString& s) { t->setToolTip(s); });
+                break;
+            }
+            case 9: {
+                auto* b = new QPushButton(group);
+                text("Button", i, [b](const QString& t) { b->setText(t); });
+                break;
+            }
+        }
+    }
+    return root;
+}
+
+// Qt's own share of a pass: the same texts set to the same German values by direct calls,
+// without looking anything up. The peer of the walk's first pass.
+void BM_TreeSettersOnly(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setters german;
+        auto tree = Tree(n, &german);
+        state.ResumeTiming();
+        for (const auto& set : german) set();
+        state.PauseTiming();
+        german.clear();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Both pass benchmarks build a new tree (in English) and walker each iteration; the first
+// pass translates it into German, the 20th from German into French.
+void BM_TreeFirstPass(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = Tree(n);
+        auto walker = std::make_unique<TQtTreeTranslator>();
+        Switch(0);
+        state.ResumeTiming();
+        walker->Translate(tree.get());
+        state.PauseTiming();
+        walker.reset();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_TreeTwentiethPass(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = Tree(n);
+        auto walker = std::make_unique<TQtTreeTranslator>();
+        for (int pass = 0; pass < 19; ++pass) {
+            Switch(pass);
+            walker->Translate(tree.get());
+        }
+        Switch(19);
+        state.ResumeTiming();
+        walker->Translate(tree.get());
+        state.PauseTiming();
+        walker.reset();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The iterations are fixed: each one builds its tree, which costs more than the pass.
+BENCHMARK(BM_TreeSettersOnly)->Arg(100)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeSettersOnly)->Arg(1'000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeSettersOnly)->Arg(10'000)->Iterations(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeFirstPass)->Arg(100)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeFirstPass)->Arg(1'000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeFirstPass)->Arg(10'000)->Iterations(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeTwentiethPass)->Arg(100)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeTwentiethPass)->Arg(1'000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeTwentiethPass)->Arg(10'000)->Iterations(4)->Unit(benchmark::kMicrosecond);
+
+// HeapInUse(): bytes the C allocator has handed out and not taken back (Qt's strings and
+// objects included, which a counting operator new would miss).
+double HeapInUse() {
+    QCoreApplication::sendPostedEvents();
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The heap of a tree of 1,000 widgets and its walker, after 10 and after 1,000 switches with
+// a pass after each, both times ending in French.
+void BM_HeapOverSwitches(benchmark::State& state) {
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = HeapInUse();
+        auto tree = Tree(1'000);
+        TQtTreeTranslator walker;
+        int pass = 0;
+        auto passes = [&](int until) {
+            for (; pass < until; ++pass) {
+                Switch(pass);
+                walker.Translate(tree.get());
+            }
+        };
+        passes(10);
+        const double after10 = HeapInUse() - before;
+        passes(1'000);
+        const double after1000 = HeapInUse() - before;
+        state.counters["after10"] = after10;
+        state.counters["after1000"] = after1000;
+    }
+}
+BENCHMARK(BM_HeapOverSwitches)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The form: made by uic's setupUi() in English, then switched back and forth, each pass timed.
+struct Form {
+    Form() { ui.setupUi(&window); }
+    QMainWindow window;
+    Ui::QtWalkForm ui;
+};
+
+void BM_FormRetranslateUi(benchmark::State& state) {
+    Form form;
+    TQtTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    int pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Switch(pass++);
+        state.ResumeTiming();
+        form.ui.retranslateUi(&form.window);
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::sendPostedEvents();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FormWalk(benchmark::State& state) {
+    Form form;
+    TQtTreeTranslator walker;
+    walker.Translate(&form.window);
+    int pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Switch(pass++);
+        state.ResumeTiming();
+        walker.Translate(&form.window);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_FormRetranslateUi)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormWalk)->Unit(benchmark::kMicrosecond);
+
+// --- The summary of ratios -----------------------------------------------------------------
+
+// Passes every result on to the usual display and keeps, per benchmark and argument, the CPU
+// time per iteration (the fastest when repeated) and the counters.
+class SummaryReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit SummaryReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) Keep(run);
+        display_->ReportRuns(runs);
+    }
+    void Finalize() override { display_->Finalize(); }
+
+    // Microseconds(): the kept time of `function` at `arg` (0: none); 0 when not measured.
+    double Microseconds(const std::string& function, int arg = 0) const {
+        auto it = kept_.find({function, arg});
+        return it == kept_.end() ? 0 : it->second.us;
+    }
+    double Counter(const std::string& function, const std::string& name) const {
+        auto it = kept_.find({function, 0});
+        if (it == kept_.end()) return 0;
+        auto c = it->second.counters.find(name);
+        return c == it->second.counters.end() ? 0 : static_cast<double>(c->second);
+    }
+
+private:
+    struct Kept {
+        double us = 0;
+        benchmark::UserCounters counters;
+    };
+
+    void Keep(const Run& run) {
+        if (run.error_occurred || run.run_type == Run::RT_Aggregate) return;
+        const int arg = run.run_name.args.empty() ? 0 : std::atoi(run.run_name.args.c_str());
+        const double us =
+            run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kNanosecond    ? 1e-3
+                                        : run.time_unit == benchmark::kMillisecond ? 1e3
+                                        : run.time_unit == benchmark::kSecond      ? 1e6
+                                                                                   : 1.0);
+        Kept& kept = kept_[{run.run_name.function_name, arg}];
+        if (kept.us == 0 || us < kept.us) kept = {us, run.counters};
+    }
+
+    benchmark::BenchmarkReporter* display_;
+    std::map<std::pair<std::string, int>, Kept> kept_;
+};
+
+double Ratio(double a, double b) {
+    return a > 0 && b > 0 ? a / b : 0;
+}
+
+std::string Verdict(double ratio, double target) {
+    if (ratio <= 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx %s", ratio, ratio <= target ? "ok" : "OVER");
+    return text;
+}
+
+void PrintSummary(const SummaryReporter& r) {
+    std::printf(
+        "\nThe walk over generated trees, CPU time per widget (targets: 10,000 widgets <= "
+        "2x 100, 20th pass <= 1.5x first)\n\n");
+    std::printf("%8s %12s %12s %14s %18s\n", "widgets", "first pass", "20th pass", "20th/first",
+                "Qt's setters alone");
+    for (int n : {100, 1'000, 10'000}) {
+        const double first = r.Microseconds("BM_TreeFirstPass", n) * 1e3 / n;
+        const double twentieth = r.Microseconds("BM_TreeTwentiethPass", n) * 1e3 / n;
+        const double setters = r.Microseconds("BM_TreeSettersOnly", n) * 1e3 / n;
+        std::printf("%8d %9.0f ns %9.0f ns %14s %15.0f ns\n", n, first, twentieth,
+                    Verdict(Ratio(twentieth, first), 1.5).c_str(), setters);
+    }
+    // Per widget at 10,000 against per widget at 100.
+    const auto growth = [&](const char* f) {
+        return Ratio(r.Microseconds(f, 10'000), r.Microseconds(f, 100) * 100);
+    };
+    std::printf("%8s %12s %12s %14s %17.2fx\n\n", "10k/100",
+                Verdict(growth("BM_TreeFirstPass"), 2.0).c_str(),
+                Verdict(growth("BM_TreeTwentiethPass"), 2.0).c_str(), "",
+                growth("BM_TreeSettersOnly"));
+
+    const double after10 = r.Counter("BM_HeapOverSwitches", "after10");
+    const double after1000 = r.Counter("BM_HeapOverSwitches", "after1000");
+    std::printf(
+        "\nHeap of a 1,000-widget tree and its walker: %.0f bytes after 10 switches, %.0f "
+        "after 1,000 (%+.0f, %.4fx; target: equal within allocator noise)\n",
+        after10, after1000, after1000 - after10, Ratio(after1000, after10));
+
+    const double uic = r.Microseconds("BM_FormRetranslateUi");
+    const double walk = r.Microseconds("BM_FormWalk");
+    std::printf(
+        "\nThe form, one switch: uic's retranslateUi() with the bridge's QTranslator %.1f "
+        "us, the walk %.1f us: %s (target <= 2x)\n",
+        uic, walk, Verdict(Ratio(walk, uic), 2.0).c_str());
+}
+
+}  // namespace
+}  // namespace parvox::qtbridge::bench
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    parvox::qtbridge::bench::LoadTranslations();
+    std::unique_ptr<benchmark::BenchmarkReporter> display(
+        benchmark::CreateDefaultDisplayReporter());
+    parvox::qtbridge::bench::SummaryReporter summary(display.get());
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    benchmark::Shutdown();
+    parvox::qtbridge::bench::PrintSummary(summary);
+    return 0;
+}

@@ -1,0 +1,65 @@
+// Passes over the application's windows after each change of language or projects.
+#include "parvox/qtbridge/AutoRetranslator.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include "ChangeRelay.h"
+
+namespace parvox::qtbridge {
+
+class TQtAutoRetranslator::Impl {
+public:
+    Impl(TQtAutoRetranslator* owner, Scope scope, TLanguageManager* manager)
+        : scope(scope),
+          walker(manager),
+          relay(owner, manager, [owner] { owner->RetranslateNow(); }) {}
+
+    Scope scope;
+    TQtTreeTranslator walker;
+    std::vector<QPointer<QWidget>> windows;
+    detail::ChangeRelay relay;  // last: its subscription ends before the rest goes
+};
+
+TQtAutoRetranslator::TQtAutoRetranslator(Scope scope, QObject* parent, TLanguageManager* manager)
+    : QObject(parent), d_(std::make_unique<Impl>(this, scope, manager)) {}
+
+TQtAutoRetranslator::~TQtAutoRetranslator() = default;
+
+void TQtAutoRetranslator::Watch(QWidget* window) {
+    if (window == nullptr) return;
+    std::erase_if(d_->windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    if (std::find(d_->windows.begin(), d_->windows.end(), window) == d_->windows.end()) {
+        d_->windows.emplace_back(window);
+    }
+    d_->walker.Translate(window);
+}
+
+void TQtAutoRetranslator::Unwatch(QWidget* window) {
+    std::erase_if(d_->windows,
+                  [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+}
+
+void TQtAutoRetranslator::RetranslateNow() {
+    QObjectList roots;
+    if (d_->scope == Scope::AllTopLevelWidgets) {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        roots.reserve(all.size());
+        for (QWidget* w : all) roots.append(w);
+    } else {
+        std::erase_if(d_->windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
+        roots.reserve(static_cast<qsizetype>(d_->windows.size()));
+        for (const QPointer<QWidget>& w : d_->windows) roots.append(w.data());
+    }
+    d_->walker.Translate(roots);
+    emit Retranslated();
+}
+
+TQtTreeTranslator& TQtAutoRetranslator::Walker() {
+    return d_->walker;
+}
+
+}  // namespace parvox::qtbridge

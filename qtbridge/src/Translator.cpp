@@ -1,0 +1,55 @@
+// tr() from the manager's projects, and QEvent::LanguageChange after each switch.
+#include "parvox/qtbridge/Translator.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <cstring>
+
+#include "ChangeRelay.h"
+#include "parvox/LanguageManager.h"
+
+namespace parvox::qtbridge {
+
+class TQtTranslator::Impl {
+public:
+    Impl(TQtTranslator* owner, TLanguageManager* manager)
+        : manager(manager), relay(owner, manager, [] {
+              // What installing a translator does: the application tells every window.
+              if (QCoreApplication* app = QCoreApplication::instance()) {
+                  QEvent change(QEvent::LanguageChange);
+                  QCoreApplication::sendEvent(app, &change);
+              }
+          }) {}
+
+    const TLanguageManager* Manager() const {
+        return manager != nullptr ? manager : LanguageManager;
+    }
+
+    TLanguageManager* manager;
+    detail::ChangeRelay relay;
+};
+
+TQtTranslator::TQtTranslator(QObject* parent, TLanguageManager* manager)
+    : QTranslator(parent), d_(std::make_unique<Impl>(this, manager)) {}
+
+TQtTranslator::~TQtTranslator() = default;
+
+QString TQtTranslator::translate(const char* /*context*/, const char* sourceText,
+                                 const char* /*disambiguation*/, int /*n*/) const {
+    const TLanguageManager* manager = d_->Manager();
+    if (manager == nullptr || sourceText == nullptr || *sourceText == '\0') return QString();
+    const QString source =
+        QString::fromUtf8(sourceText, static_cast<qsizetype>(std::strlen(sourceText)));
+    const String key(reinterpret_cast<const char16_t*>(source.utf16()),
+                     static_cast<std::size_t>(source.size()));
+    const String result = manager->Get(key);
+    if (result == key) return QString();
+    return QString(reinterpret_cast<const QChar*>(result.data()),
+                   static_cast<qsizetype>(result.size()));
+}
+
+bool TQtTranslator::isEmpty() const {
+    return false;
+}
+
+}  // namespace parvox::qtbridge

@@ -1,0 +1,132 @@
+// Windows retranslated after each change, whichever thread made it.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <atomic>
+#include <thread>
+
+#include "BridgeTesting.h"
+#include "parvox/qtbridge/AutoRetranslator.h"
+
+namespace parvox::qtbridge::testing {
+namespace {
+
+using AutoRetranslatorTest = BridgeTest;
+
+TEST_F(AutoRetranslatorTest, WatchedWindowsFollowEverySwitch) {
+    BridgeForm form;
+    QLabel other("Cancel");
+    TQtAutoRetranslator retranslator;
+    QSignalSpy passes(&retranslator, &TQtAutoRetranslator::Retranslated);
+    Switch("de");  // before Watch: watching translates at once
+    retranslator.Watch(&form);
+    ExpectTexts(form, "de", "once watched");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"on this thread", [] { Switch("fr"); }, "fr"},
+        {"on another thread", [] { std::thread([] { Switch("en"); }).join(); }, "en"},
+        {"two threads, then this one",
+         [] {
+             std::thread a([] { Switch("fr"); });
+             std::thread b([] { Switch("en"); });
+             a.join();
+             b.join();
+             Switch("de");
+         },
+         "de"},
+    };
+    for (const Case& c : cases) {
+        passes.clear();
+        c.change();
+        Settle();
+        ExpectTexts(form, c.expected, c.name);
+        EXPECT_EQ(passes.count(), 1) << c.name;  // one pass for any number of changes
+    }
+    EXPECT_EQ(other.text(), "Cancel");  // not watched
+    retranslator.Unwatch(&form);
+    Switch("fr");
+    Settle();
+    ExpectTexts(form, "de", "after Unwatch");
+}
+
+TEST_F(AutoRetranslatorTest, EveryTopLevelWidgetWhenAskedTo) {
+    TQtAutoRetranslator retranslator(TQtAutoRetranslator::Scope::AllTopLevelWidgets);
+    BridgeForm form;
+    auto label = std::make_unique<QLabel>("Cancel");
+    std::thread([] { Switch("fr"); }).join();
+    Settle();
+    ExpectTexts(form, "fr");
+    EXPECT_EQ(label->text(), "Annuler");
+    label.reset();  // gone before the next pass
+    Switch("de");
+    Settle();
+    ExpectTexts(form, "de");
+}
+
+TEST_F(AutoRetranslatorTest, AListenerThatSwitchesInsideANotificationDoesNotDeadlock) {
+    BridgeForm form;
+    TQtAutoRetranslator retranslator;
+    retranslator.Watch(&form);
+    // Whoever picks German gets French instead, from inside the notification.
+    std::atomic<int> redirected{0};
+    TLanguageSubscription redirect = LanguageManager->Subscribe([&](const TLanguageChange& c) {
+        if (c.language != nullptr && c.language->ID() == u"de") {
+            ++redirected;
+            LanguageManager->SetLanguage(u"fr");
+        }
+    });
+    for (int round = 0; round < 5; ++round) {
+        LanguageManager->SetLanguage(u"de");
+        Settle();
+        ExpectTexts(form, "fr", "after a switch on this thread");
+        Switch("en");
+        Settle();
+        std::thread([] { LanguageManager->SetLanguage(u"de"); }).join();
+        Settle();
+        ExpectTexts(form, "fr", "after a switch on another thread");
+        Switch("en");
+        Settle();
+    }
+    EXPECT_EQ(redirected, 10);
+}
+
+TEST_F(AutoRetranslatorTest, LoadingProjectsRetranslates) {
+    BridgeForm form;
+    TQtAutoRetranslator retranslator;
+    retranslator.Watch(&form);
+    Switch("de");
+    Settle();
+    // The same texts, the window's title translated otherwise.
+    LanguageManager->LoadFromFile(FromUtf8(PARVOX_BRIDGE_DATA "/other_title.lng"));
+    Switch("de");
+    Settle();
+    EXPECT_EQ(form.windowTitle(), "Anderer Titel");
+    EXPECT_EQ(form.group->title(), "Einzelheiten");
+    LanguageManager->LoadFromFile(FromUtf8(PARVOX_BRIDGE_DATA "/bridge.lng"));
+    Switch("de");
+    Settle();
+    ExpectTexts(form, "de");
+}
+
+TEST_F(AutoRetranslatorTest, DestroyedWhileAnotherThreadSwitches) {
+    BridgeForm form;
+    for (int i = 0; i < 20; ++i) {
+        auto retranslator = std::make_unique<TQtAutoRetranslator>();
+        retranslator->Watch(&form);
+        std::thread switcher([] {
+            for (int j = 0; j < 20; ++j) LanguageManager->SetLanguage(j % 2 ? u"de" : u"fr");
+        });
+        QCoreApplication::processEvents();
+        retranslator.reset();
+        switcher.join();
+        Settle();
+    }
+}
+
+}  // namespace
+}  // namespace parvox::qtbridge::testing
