@@ -8,13 +8,13 @@ PARVOX_CLASS_INFO(TTranslation, TObject)
 TEntry::TEntry(String name, TProject* project)
     : FProject(project), FHash(TextHash(name)), FName(std::move(name)) {}
 
-// The copying constructors delegate to the plain one, so the destructor frees what they have
-// copied when a copy fails part-way.
+// A copy that fails part-way frees what it has copied: the lists own their items.
 TEntry::TEntry(const TEntry& from, TProject* project) : TEntry(from.FName, project) {
     for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
     FTranslations.Reserve(from.FTranslations.Count());
     for (const TTranslation* translation : from.FTranslations) {
-        FTranslations.Add(new TTranslation(translation->Language(), translation->Translation()));
+        FTranslations.Add(
+            std::make_unique<TTranslation>(translation->Language(), translation->Translation()));
     }
 }
 
@@ -23,7 +23,9 @@ TEntry::TEntry(const TEntry& from, const TLanguageList* languages, TProject* pro
     for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
     if (languages == nullptr) return;
     FTranslations.Reserve(languages->Count());
-    for (TLanguage* language : *languages) FTranslations.Add(new TTranslation(language, {}));
+    for (TLanguage* language : *languages) {
+        FTranslations.Add(std::make_unique<TTranslation>(language, String()));
+    }
 }
 
 TEntry::TEntry(String name, StringView occurenceLine, TProject* project)
@@ -31,11 +33,7 @@ TEntry::TEntry(String name, StringView occurenceLine, TProject* project)
     FOccurences.Add(std::make_unique<TOccurence>(occurenceLine));
 }
 
-TEntry::~TEntry() {
-    for (TTranslation* translation : FTranslations) delete translation;
-    FTranslations.Clear();
-    // FOccurences frees its own occurrences.
-}
+TEntry::~TEntry() = default;
 
 TMissing TEntry::Missing(const TTranslation& translation) const {
     const String& text = translation.Translation();

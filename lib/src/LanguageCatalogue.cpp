@@ -53,16 +53,13 @@ TLanguageList::TLanguageList(bool populate) : FPopulated(populate) {
     if (populate) Populate();
 }
 
-TLanguageList::~TLanguageList() {
-    if (!FPopulated) return;
-    for (TLanguage* language : items_) delete language;
-    items_.clear();
-}
+TLanguageList::~TLanguageList() = default;
 
 void TLanguageList::Populate() {
-    // FPopulated is already set, so whatever is added here is freed with the list even when
-    // population stops early. A failure at any step keeps what the list holds at that moment
-    // and skips the later steps: the host's odd data must never stop the program starting.
+    // The languages are built in FOwned, which frees them with the list, and listed here in
+    // its order however population ends. A failure at any step keeps what was built at that
+    // moment and skips the later steps: the host's odd data must never stop the program
+    // starting.
     try {
         const std::vector<std::string> locales = HostLocales().InstalledLocales();
         for (const std::string& locale : locales) {
@@ -73,37 +70,34 @@ void TLanguageList::Populate() {
             String hex = u"$";
             hex += From8Bit(digits);
             const auto lcid = static_cast<std::uint32_t>(StrToInt(hex));
-            Add(std::make_unique<TLanguage>(lcid).release());
+            FOwned.Add(std::make_unique<TLanguage>(lcid));
         }
 
         // Names such as "Norwegian (Bokmål)" keep what stands before "(", blank included.
-        for (TLanguage* language : items_) {
+        for (TLanguage* language : FOwned) {
             const size_t paren = language->FName.find(u'(');
             if (paren != String::npos) language->FName.resize(paren);
         }
 
         // Of several locales with one language only the one enumerated last survives, at its
         // own place and with its own name.
-        for (int i = Count() - 2; i >= 0; --i) {
-            const String& id = items_[static_cast<size_t>(i)]->FID;
-            for (int j = Count() - 1; j > i; --j) {
-                if (items_[static_cast<size_t>(j)]->FID == id) {
-                    delete items_[static_cast<size_t>(i)];
-                    Delete(i);
+        for (int i = FOwned.Count() - 2; i >= 0; --i) {
+            const String& id = FOwned[i]->FID;
+            for (int j = FOwned.Count() - 1; j > i; --j) {
+                if (FOwned[j]->FID == id) {
+                    FOwned.Delete(i);
                     break;
                 }
             }
         }
 
-        for (int i = Count() - 1; i >= 0; --i) {
-            if (items_[static_cast<size_t>(i)]->FID.empty()) {
-                delete items_[static_cast<size_t>(i)];
-                Delete(i);
-            }
+        for (int i = FOwned.Count() - 1; i >= 0; --i) {
+            if (FOwned[i]->FID.empty()) FOwned.Delete(i);
         }
     } catch (const std::exception&) {
         // Population ends silently; see above.
     }
+    items_.assign(FOwned.begin(), FOwned.end());
 }
 
 TLanguage* TLanguageList::FindLanguage(StringView language) const {

@@ -85,13 +85,8 @@ String TOccurence::GetString() const {
     return text;
 }
 
-void TOccurenceList::Clear() {
-    for (TOccurence* occurence : items_) delete occurence;
-    items_.clear();
-}
-
 bool TOccurenceList::ContainsFile(StringView filename) const {
-    for (const TOccurence* occurence : items_) {
+    for (const TOccurence* occurence : *this) {
         if (SameTextAscii(occurence->Filename(), filename)) return true;
     }
     return false;
@@ -106,7 +101,7 @@ bool TOccurenceList::ContainsFileFrom(const TStringList& files) const {
 
 String TOccurenceList::GetText() const {
     String text;
-    for (const TOccurence* occurence : items_) {
+    for (const TOccurence* occurence : *this) {
         text += occurence->GetString();
         text += u"\r\n";
     }

@@ -28,16 +28,13 @@ TProject::TProject(ReadTag) : FFileType(ftProject) {
 }
 
 // Delegating to the tag constructor makes the object complete before reading starts, so a
-// failed read runs the destructor and frees every entry built so far.
+// failed read runs the destructor, and the entry list frees every entry built so far.
 TProject::TProject(TCustomMemoryStream& stream, IProjectReadObserver* observer)
     : TProject(ReadTag{}) {
     Read(stream, observer);
 }
 
-TProject::~TProject() {
-    for (TEntry* entry : FEntries) delete entry;
-    FEntries.Clear();
-}
+TProject::~TProject() = default;
 
 void TProject::SetChanged(bool value) {
     FChanged = value;
@@ -47,7 +44,9 @@ void TProject::SetChanged(bool value) {
 void TProject::AddLanguage(TLanguage* lang) {
     if (lang != nullptr && FLanguages.IndexOf(lang) < 0) {
         FLanguages.Add(lang);
-        for (TEntry* entry : FEntries) entry->Translations()->Add(new TTranslation(lang, {}));
+        for (TEntry* entry : FEntries) {
+            entry->Translations()->Add(std::make_unique<TTranslation>(lang, String()));
+        }
     }
     FChanged = true;
 }
@@ -57,7 +56,6 @@ void TProject::RemoveLanguage(TLanguage* lang) {
         TTranslationList& translations = *entry->Translations();
         for (int i = 0; i < translations.Count(); ++i) {
             if (translations[i]->Language() == lang) {
-                delete translations[i];
                 translations.Delete(i);
                 break;
             }

@@ -199,7 +199,6 @@ void Reader::DropCurrentIfEmpty() {
         // of many dropped entries linear.
         TEntryList& entries = *project_.Entries();
         entries.Delete(entries.Count() - 1);
-        delete current_;
         current_ = nullptr;
         Skip(TSkipReason::EntryDropped, currentLine_.number, currentLine_.text);
     }
@@ -212,8 +211,8 @@ void Reader::ReadEntryLine(StringView line) {
             std::make_unique<TEntry>(UnescapeLineBreaks(ValueAfter(line, kEntryKey)), &project_);
         // Room for one translation per language known so far: the fill gives it that many.
         entry->Translations()->Reserve(std::max(static_cast<int>(distinct_.size()), 1));
-        project_.Entries()->Add(entry.get());
-        current_ = entry.release();
+        current_ = entry.get();
+        project_.Entries()->Add(std::move(entry));
         currentLine_ = SeenLine{number_, line};
         return;
     }
@@ -251,8 +250,7 @@ void Reader::ReadEntryLine(StringView line) {
     }
     auto translation =
         std::make_unique<TTranslation>(language, UnescapeLineBreaks(TranslationValue(line)));
-    current_->Translations()->Add(translation.get());
-    translation.release();
+    current_->Translations()->Add(std::move(translation));
 }
 
 // Every entry gets a translation for every language object, once, however often the language
@@ -275,9 +273,7 @@ void Reader::FillEntries() {
         translations.Reserve(translations.Count() + missing);
         for (size_t n = 0; n < distinct_.size(); ++n) {
             if (has[n] == stamp) continue;
-            auto translation = std::make_unique<TTranslation>(distinct_[n], String());
-            translations.Add(translation.get());
-            translation.release();
+            translations.Add(std::make_unique<TTranslation>(distinct_[n], String()));
         }
     }
 }

@@ -200,10 +200,10 @@ void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
                 auto entry = std::make_unique<TEntry>(source, &project);
                 entry->Translations()->Reserve(project.Languages()->Count());
                 for (TLanguage* language : *project.Languages()) {
-                    entry->Translations()->Add(new TTranslation(language, {}));
+                    entry->Translations()->Add(std::make_unique<TTranslation>(language, String()));
                 }
-                project.Entries()->Add(entry.get());
-                at->second = entry.release();
+                at->second = entry.get();
+                project.Entries()->Add(std::move(entry));
             }
             const String& component = markerOwner->Name();
             for (const TOccurence* occurence : *at->second->Occurences()) {

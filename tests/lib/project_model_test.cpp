@@ -189,7 +189,7 @@ TEST_P(FullyTranslatedTest, Rule) {
     project.SetPrimaryLanguage(catalogue[u"en"]);
     TEntry entry(u"Hello", GetParam().withProject ? &project : nullptr);
     for (const auto& [id, text] : GetParam().translations) {
-        entry.Translations()->Add(new TTranslation(catalogue[id], text));
+        entry.Translations()->Add(std::make_unique<TTranslation>(catalogue[id], text));
     }
     EXPECT_EQ(entry.IsFullyTranslated(), GetParam().expected);
 }
@@ -201,7 +201,7 @@ TEST(Entry, ConstructorsCopyDeeplyAndHashTheCurrentName) {
     TestCatalogue catalogue;
     TProject project(u"p", nullptr);
     TEntry source(u"Old", u"main.src:3:lbl", &project);
-    source.Translations()->Add(new TTranslation(catalogue[u"de"], u"Alt"));
+    source.Translations()->Add(std::make_unique<TTranslation>(catalogue[u"de"], u"Alt"));
     source.SetName(u"New");
     EXPECT_EQ(source.Hash(), TextHash(u"Old"));
 
@@ -285,10 +285,11 @@ struct SmallProject {
         project.Languages()->Add(catalogue[u"de"]);
         project.SetPrimaryLanguage(catalogue[u"en"]);
         for (const char16_t* name : {u"A", u"B"}) {
-            auto* entry = new TEntry(name, &project);
-            project.Entries()->Add(entry);
-            entry->Translations()->Add(new TTranslation(catalogue[u"en"], name));
-            entry->Translations()->Add(new TTranslation(catalogue[u"de"], u"x"));
+            auto owned = std::make_unique<TEntry>(name, &project);
+            auto* entry = owned.get();
+            project.Entries()->Add(std::move(owned));
+            entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"en"], name));
+            entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"de"], u"x"));
         }
         project.SetOnChanged([this](TObject*) { ++notified; });
     }
@@ -316,7 +317,8 @@ TEST(Project, AddPresentLanguageOnlySetsChanged) {
 
 TEST(Project, RemoveLanguageRemovesFirstTranslationAndKeepsPrimary) {
     SmallProject s;
-    (*s.project.Entries())[0]->Translations()->Add(new TTranslation(s.catalogue[u"en"], u"again"));
+    (*s.project.Entries())[0]->Translations()->Add(
+        std::make_unique<TTranslation>(s.catalogue[u"en"], u"again"));
     s.project.RemoveLanguage(s.catalogue[u"en"]);
     EXPECT_TRUE(s.project.Changed());
     EXPECT_EQ(s.notified, 0);
@@ -355,6 +357,20 @@ TEST(Project, TypedAccessOutOfRangeRaisesListError) {
     EXPECT_THROW((*s.project.Entries())[2], EListError);
     EXPECT_THROW((*(*s.project.Entries())[0]->Translations())[-1], EListError);
 }
+
+// The raw-pointer Add that the typed lists keep for callers written before the lists owned
+// their items by type: it still takes the item over (LSan reports a leak otherwise).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+TEST(Project, RawPointerAddStillTakesItemsOver) {
+    TEntryList entries;
+    auto* entry = new TEntry(u"a", nullptr);
+    EXPECT_EQ(entries.Add(entry), 0);
+    EXPECT_EQ(entry->Translations()->Add(new TTranslation(nullptr, u"x")), 0);
+    EXPECT_EQ(entry->Occurences()->Add(new TOccurence(u"f.src", 1, u"")), 0);
+    EXPECT_EQ(entries[0], entry);
+}
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace parvox

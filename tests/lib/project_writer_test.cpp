@@ -37,11 +37,13 @@ struct FullProject {
         project.SetImportOpts(3);
         project.IgnoreStrings()->Add(u"a\r\nb\\x");
         project.IgnoreFiles()->Add(u"skip.src");
-        auto* entry = new TEntry(u"Line\none", u"main.src:12:lblEdit", &project);
-        project.Entries()->Add(entry);
-        entry->Translations()->Add(new TTranslation(catalogue[u"de"], u"Zeile\reins"));
-        entry->Translations()->Add(new TTranslation(catalogue[u"en"], u""));
-        entry->Translations()->Add(new TTranslation(catalogue[u"de"], u"again"));
+        auto owned = std::make_unique<TEntry>(u"Line\none", u"main.src:12:lblEdit", &project);
+        auto* entry = owned.get();
+        project.Entries()->Add(std::move(owned));
+        entry->Translations()->Add(
+            std::make_unique<TTranslation>(catalogue[u"de"], u"Zeile\reins"));
+        entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"en"], u""));
+        entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"de"], u"again"));
     }
 };
 
@@ -134,10 +136,11 @@ std::vector<RoundTripCase> RoundTripCases() {
         {"LineBreaksInEscapedValues",
          [](TProject& p, TestCatalogue&) {
              p.IgnoreStrings()->Add(u"\r\n\n\r");
-             auto* entry = new TEntry(u"\r\nx\\", &p);
-             p.Entries()->Add(entry);
-             entry->Translations()->Add(new TTranslation(p.PrimaryLanguage(), u"\n"));
-             entry->Translations()->Add(new TTranslation((*p.Languages())[0], u"\r"));
+             auto owned = std::make_unique<TEntry>(u"\r\nx\\", &p);
+             auto* entry = owned.get();
+             p.Entries()->Add(std::move(owned));
+             entry->Translations()->Add(std::make_unique<TTranslation>(p.PrimaryLanguage(), u"\n"));
+             entry->Translations()->Add(std::make_unique<TTranslation>((*p.Languages())[0], u"\r"));
          }},
         {"BackslashesNotBeforeROrN",
          [](TProject& p, TestCatalogue&) {
@@ -192,13 +195,13 @@ std::vector<RefusalCase> RefusalCases() {
          "Cannot save project: language ID 'id' of language 2 cannot be stored"},
         {"IdLanguageTranslation", false,
          [](TProject& p, TestCatalogue& c) {
-             First(p).Translations()->Add(new TTranslation(c[u"id"], u"x"));
+             First(p).Translations()->Add(std::make_unique<TTranslation>(c[u"id"], u"x"));
          },
          "Cannot save project: language ID 'id' of a translation of entry 'Line\none' cannot "
          "be stored"},
         {"TranslationWithoutLanguage", false,
          [](TProject& p, TestCatalogue&) {
-             First(p).Translations()->Add(new TTranslation(nullptr, u"x"));
+             First(p).Translations()->Add(std::make_unique<TTranslation>(nullptr, u"x"));
          },
          "Cannot save project: a translation of entry 'Line\none' has no language"},
         // Import options, with meta only.

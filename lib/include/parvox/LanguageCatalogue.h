@@ -59,6 +59,8 @@ private:
     void Populate();
 
     bool FPopulated;
+    // The languages of a populated list, which it owns; empty otherwise.
+    TObjectListOf<TLanguage> FOwned;
 };
 
 // The process-wide catalogue: created by the library's start-up before main(), freed by its

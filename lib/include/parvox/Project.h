@@ -26,7 +26,7 @@ std::uint32_t TextHash(StringView text);
 // Kinds of file a project came from. Set when a project is created, never read.
 enum TFileTypes { ftProject, ftExe, ftRes, ftUnknown };
 
-// One translation of an entry into one catalogue language (not owned).
+// One translation of an entry into one catalogue language (the language is not owned).
 class TTranslation : public TObject {
     PARVOX_DECLARE_CLASS()
 
@@ -69,28 +69,34 @@ private:
     String FComponent;
 };
 
-// The entries of a project, in order; the project frees them.
-class TEntryList : public TListOf<TEntry> {};
-
-// The translations of an entry, in order; the entry frees them.
-class TTranslationList : public TListOf<TTranslation> {
+// The entries of a project, in order; the list owns them.
+class TEntryList : public TObjectListOf<TEntry> {
 public:
-    // Reserve(): room for `count` translations without growing.
-    void Reserve(int count) { items_.reserve(static_cast<size_t>(count)); }
+    using TObjectListOf::Add;
+    // Add(): takes over an entry passed as a raw pointer.
+    [[deprecated("pass a std::unique_ptr")]] int Add(TEntry* entry) {
+        return Add(std::unique_ptr<TEntry>(entry));
+    }
 };
 
-// The occurrences of an entry. Unlike the other lists it owns its items: Clear() and the
-// destructor free them.
-class TOccurenceList : public TListOf<TOccurence> {
+// The translations of an entry, in order; the list owns them.
+class TTranslationList : public TObjectListOf<TTranslation> {
 public:
-    TOccurenceList() = default;
-    ~TOccurenceList() override { Clear(); }
+    using TObjectListOf::Add;
+    // Add(): takes over a translation passed as a raw pointer.
+    [[deprecated("pass a std::unique_ptr")]] int Add(TTranslation* translation) {
+        return Add(std::unique_ptr<TTranslation>(translation));
+    }
+};
 
-    // Add(): appends an occurrence the list takes over; its index.
-    using TListOf::Add;
-    int Add(std::unique_ptr<TOccurence> occurence) { return TListOf::Add(occurence.release()); }
-    // Clear(): frees every occurrence in index order, then empties the list.
-    void Clear();
+// The occurrences of an entry, in order; the list owns them.
+class TOccurenceList : public TObjectListOf<TOccurence> {
+public:
+    using TObjectListOf::Add;
+    // Add(): takes over an occurrence passed as a raw pointer.
+    [[deprecated("pass a std::unique_ptr")]] int Add(TOccurence* occurence) {
+        return Add(std::unique_ptr<TOccurence>(occurence));
+    }
 
     // ContainsFile(): whether some occurrence's file name equals `filename`, ASCII case
     // ignored.
