@@ -29,6 +29,9 @@ int RunLanguages(const std::vector<std::string>& args, std::ostream& out, std::o
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // UsageError(): reports a misuse of `command` on `err`; kExitUsage.
 int UsageError(std::string_view command, std::string_view message, std::ostream& err);

@@ -62,6 +62,70 @@ const std::vector<Command>& Commands() {
          "project (reported on stderr), 2 on a usage error or a file that cannot be\n"
          "opened.\n",
          RunStats},
+        {"text", "print a project file as UTF-8 lines (for git diff)",
+         "usage: parvox text FILE\n"
+         "\n"
+         "Prints the project text in FILE as UTF-8, one line for each line of the file\n"
+         "(each CR LF ends one), ending with LF. The file need not read as a project.\n"
+         "Control characters, a lone CR or LF, bidirectional marks and broken surrogates\n"
+         "are written as \\uXXXX (CR, LF and tab as \\r, \\n and \\t), a lone last byte\n"
+         "as \\xNN, so each line printed is one line of the file.\n"
+         "\n"
+         "As git's text conversion for projects, so that 'git diff' shows their lines:\n"
+         "  git config diff.parvox.textconv \"parvox text\"\n"
+         "  echo '*.lng binary diff=parvox' >> .gitattributes\n"
+         "\n"
+         "Exit status: 0, or 2 on a usage error or a file that cannot be opened.\n",
+         RunText},
+        {"extract", "collect the texts of C++ sources into a project",
+         "usage: parvox extract [OPTIONS] PROJECT SOURCE...\n"
+         "\n"
+         "Finds the string literals that the C++ SOURCE files pass to TranslateString\n"
+         "(with --qt also to tr, QT_TR_NOOP, QT_TRANSLATE_NOOP and translate), using GNU\n"
+         "xgettext, and merges them into PROJECT:\n"
+         "  - a text the project lacks becomes a new entry with empty translations;\n"
+         "  - each entry found gets as occurrences the files and lines where it was found\n"
+         "    (file names as given);\n"
+         "  - an entry no longer found is kept and reported; --prune removes it.\n"
+         "Translations are never changed. When PROJECT does not exist it is created with\n"
+         "the languages of --languages, the first one primary. Each new text, each text\n"
+         "no longer found and a summary are printed.\n"
+         "\n"
+         "The project is written through a temporary file renamed over it, and only when\n"
+         "its text reads back as the same project; on any error it stays as it was. A\n"
+         "project with a line the reader skips is refused (writing would lose the line).\n"
+         "Sources must be UTF-8.\n"
+         "\n"
+         "options:\n"
+         "  --languages LIST  the new project's languages, e.g. en,de,fr\n"
+         "  --name NAME       the new project's name (default: PROJECT's file name)\n"
+         "  --prune           remove the entries whose text was not found\n"
+         "  --qt              also Qt's translation calls\n"
+         "  -k, --keyword K   one more xgettext keyword specification (e.g. Tr or Tr:2)\n"
+         "\n"
+         "Exit status: 0 when the project was written, 1 when a file does not read or\n"
+         "xgettext fails (nothing written), 2 on a usage error or a file that cannot be\n"
+         "opened.\n",
+         RunExtract},
+        {"merge", "make one project from several",
+         "usage: parvox merge PROJECT... -o OUT\n"
+         "\n"
+         "Writes to OUT one project with every entry of the PROJECT files. The first\n"
+         "project gives the name, primary language and options; the languages are all\n"
+         "of theirs. When a source text is in several projects (or twice in one), its\n"
+         "translations that are not empty are taken in order, so the later ones win,\n"
+         "and its occurrences are joined. Each such duplicate is reported with the\n"
+         "languages whose translation a later project replaced.\n"
+         "\n"
+         "OUT may be one of the PROJECT files. It is written through a temporary file\n"
+         "renamed over it, only when its text reads back as the same project.\n"
+         "\n"
+         "options:\n"
+         "  -o, --output OUT  the project to write\n"
+         "\n"
+         "Exit status: 0 when OUT was written, 1 when a file does not read as a project\n"
+         "or OUT cannot be written, 2 on a usage error or a file that cannot be opened.\n",
+         RunMerge},
     };
     return commands;
 }

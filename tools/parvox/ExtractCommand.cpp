@@ -1,0 +1,230 @@
+// parvox extract: the texts that C++ sources pass to the translation calls, merged into a
+// project that keeps every translation it has.
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Command.h"
+#include "Errors.h"
+#include "Options.h"
+#include "Printable.h"
+#include "ProjectEdit.h"
+#include "ProjectSave.h"
+#include "SourceScan.h"
+#include "parvox/LanguageObjects.h"
+
+namespace parvox::tool {
+
+namespace {
+
+struct ExtractArguments {
+    std::string project;
+    std::vector<std::string> sources;
+    std::string name;
+    bool hasName = false;
+    std::string languages;
+    bool hasLanguages = false;
+    bool prune = false;
+    ScanOptions scan;
+};
+
+int ParseArguments(const std::vector<std::string>& args, ExtractArguments& parsed,
+                   std::ostream& err) {
+    bool options = true;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        bool missing = false;
+        if (!options || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            options = false;
+        } else if (arg == "--qt") {
+            parsed.scan.qt = true;
+        } else if (arg == "--prune") {
+            parsed.prune = true;
+        } else if (OptionValue(args, i, "--name", "", value, missing)) {
+            if (missing) return UsageError("extract", "--name needs a value", err);
+            parsed.name = value;
+            parsed.hasName = true;
+        } else if (OptionValue(args, i, "--languages", "", value, missing)) {
+            if (missing) return UsageError("extract", "--languages needs a value", err);
+            parsed.languages = value;
+            parsed.hasLanguages = true;
+        } else if (OptionValue(args, i, "--keyword", "-k", value, missing)) {
+            if (missing || value.empty() || value[0] == '-') {
+                return UsageError("extract", "--keyword needs a keyword specification", err);
+            }
+            parsed.scan.keywords.push_back(value);
+        } else {
+            return UsageError("extract", "unknown option '" + PrintableUtf8(arg) + "'", err);
+        }
+    }
+    if (files.empty()) return UsageError("extract", "missing PROJECT", err);
+    if (files.size() < 2) return UsageError("extract", "missing SOURCE", err);
+    parsed.project = files[0];
+    parsed.sources.assign(files.begin() + 1, files.end());
+    return kExitOk;
+}
+
+// The languages of "en,de,fr" from the catalogue, in that order; false after reporting.
+bool ParseLanguages(const std::string& list, TLanguageList& languages, std::ostream& err) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string id = list.substr(start, comma - start);
+        TLanguage* language = LanguageList->FindLanguage(FromUtf8(id));
+        if (language == nullptr) {
+            UsageError("extract",
+                       "language '" + PrintableUtf8(id) +
+                           "' is not in the host's catalogue (see 'parvox languages')",
+                       err);
+            return false;
+        }
+        if (languages.IndexOf(language) >= 0) {
+            UsageError("extract", "language '" + PrintableUtf8(id) + "' is listed twice", err);
+            return false;
+        }
+        languages.Add(language);
+        start = comma + 1;
+    }
+    return true;
+}
+
+// An occurrence's file name is written as it is and read back split at ":" and blanks, with
+// double quotes taken as quoting.
+bool Recordable(const std::string& file) {
+    for (const char c : file) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == ':' || c == '"') return false;
+    }
+    return !file.empty();
+}
+
+std::string Place(const SourcePlace& place) {
+    return PrintableUtf8(place.file) + ":" + std::to_string(place.line);
+}
+
+}  // namespace
+
+int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ExtractArguments parsed;
+    if (int status = ParseArguments(args, parsed, err); status != kExitOk) return status;
+    const std::string shown = PrintableUtf8(parsed.project);
+
+    std::unique_ptr<TProject> project;
+    std::error_code error;
+    if (std::filesystem::exists(parsed.project, error)) {
+        if (parsed.hasName || parsed.hasLanguages) {
+            err << "parvox extract: " << shown
+                << " exists: --name and --languages apply only to a new project\n";
+        }
+        try {
+            project = ReadProjectToChange(parsed.project);
+        } catch (const EFOpenError& e) {
+            err << "parvox extract: " << PrintableError(e) << "\n";
+            return kExitUsage;
+        } catch (const std::exception& e) {
+            err << "parvox extract: " << PrintableError(e) << "\n";
+            return kExitFailure;
+        }
+    } else {
+        if (!parsed.hasLanguages) {
+            return UsageError("extract",
+                              shown +
+                                  " does not exist: --languages (e.g. en,de,fr) names the "
+                                  "languages of the new project, the first one primary",
+                              err);
+        }
+        TLanguageList languages(false);
+        if (!ParseLanguages(parsed.languages, languages, err)) return kExitUsage;
+        const std::string name =
+            parsed.hasName ? parsed.name : std::filesystem::path(parsed.project).stem().string();
+        project = std::make_unique<TProject>(FromUtf8(name), &languages);
+        project->SetPrimaryLanguage(languages[0]);
+    }
+
+    std::vector<FoundText> found;
+    std::vector<std::string> messages;
+    try {
+        found = ScanSources(parsed.sources, parsed.scan, messages);
+    } catch (const EFOpenError& e) {
+        err << "parvox extract: " << PrintableError(e) << "\n";
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        err << "parvox extract: " << PrintableError(e) << "\n";
+        return kExitFailure;
+    }
+    for (const std::string& message : messages) {
+        err << "parvox extract: xgettext: " << PrintableUtf8(message) << "\n";
+    }
+
+    // The report is printed once the project is written: on failure nothing changed.
+    std::ostringstream report;
+    std::unordered_map<String, std::vector<TEntry*>> byText;
+    for (TEntry* entry : *project->Entries()) byText[entry->Name()].push_back(entry);
+    std::unordered_set<const TEntry*> seen;
+    std::set<std::string> unrecordable;
+    int added = 0;
+    for (const FoundText& text : found) {
+        std::vector<TEntry*> entries;
+        if (auto it = byText.find(text.text); it != byText.end()) {
+            entries = it->second;
+        } else {
+            entries.push_back(AddEntry(*project, text.text));
+            ++added;
+            report << shown << ": new text " << QuoteText(text.text);
+            if (!text.places.empty()) report << " (" << Place(text.places.front()) << ")";
+            report << "\n";
+        }
+        for (TEntry* entry : entries) {
+            seen.insert(entry);
+            entry->Occurences()->Clear();
+            for (const SourcePlace& place : text.places) {
+                if (Recordable(place.file)) {
+                    AddOccurrence(*entry, FromUtf8(place.file), place.line, {});
+                } else {
+                    unrecordable.insert(place.file);
+                }
+            }
+        }
+    }
+    for (const std::string& file : unrecordable) {
+        err << "parvox extract: " << PrintableUtf8(file)
+            << ": its texts get no occurrence: a file name with a blank, ':' or '\"' does not "
+               "read back from a project\n";
+    }
+
+    std::vector<int> gone;
+    for (int i = 0; i < project->Entries()->Count(); ++i) {
+        const TEntry* entry = project->Entries()->Items(i);
+        if (seen.count(entry) != 0) continue;
+        gone.push_back(i);
+        report << shown << ": " << (parsed.prune ? "removed" : "no longer found, kept") << ": "
+               << QuoteText(entry->Name()) << "\n";
+    }
+    if (parsed.prune) {
+        for (auto i = gone.rbegin(); i != gone.rend(); ++i) RemoveEntry(*project, *i);
+    }
+
+    try {
+        SaveProjectFile(*project, parsed.project);
+    } catch (const std::exception& e) {
+        err << "parvox extract: " << PrintableError(e) << "\n";
+        return kExitFailure;
+    }
+    out << report.str();
+    out << shown << ": " << found.size() << (found.size() == 1 ? " text" : " texts") << " found in "
+        << parsed.sources.size() << (parsed.sources.size() == 1 ? " file" : " files") << ", "
+        << added << " new, " << gone.size() << " no longer found"
+        << (gone.empty()   ? ""
+            : parsed.prune ? " (removed)"
+                           : " (kept; --prune removes them)")
+        << "\n";
+    return kExitOk;
+}
+
+}  // namespace parvox::tool

@@ -1,0 +1,134 @@
+// parvox merge: one project from several, the later projects' translations winning.
+#include <ostream>
+#include <sstream>
+#include <unordered_map>
+
+#include "Command.h"
+#include "Errors.h"
+#include "Options.h"
+#include "Printable.h"
+#include "ProjectEdit.h"
+#include "ProjectSave.h"
+#include "parvox/LanguageObjects.h"
+
+namespace parvox::tool {
+
+namespace {
+
+// Where each source text of the result came from, for the report of duplicates.
+struct Origin {
+    TEntry* entry;
+    std::vector<size_t> inputs;  // indexes of the inputs that have the text, in order
+};
+
+// Takes `from`'s translations that are not empty into `into` (adding no language: the result
+// has every input's languages already); the IDs of those that changed it, comma-separated.
+std::string TakeTranslations(const TEntry& from, TEntry& into) {
+    std::string changed;
+    for (const TTranslation* translation : *from.Translations()) {
+        if (translation->Translation().empty()) continue;
+        TTranslation* target = TranslationIn(into, translation->Language());
+        if (target == nullptr || target->Translation() == translation->Translation()) continue;
+        const bool replaced = !target->Translation().empty();
+        target->SetTranslation(translation->Translation());
+        if (!replaced) continue;
+        if (!changed.empty()) changed += ", ";
+        changed += ToUtf8(translation->Language()->ID());
+    }
+    return changed;
+}
+
+}  // namespace
+
+int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool options = true;
+    std::vector<std::string> inputs;
+    std::string output;
+    bool hasOutput = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool missing = false;
+        if (!options || arg.size() < 2 || arg[0] != '-') {
+            inputs.push_back(arg);
+        } else if (arg == "--") {
+            options = false;
+        } else if (OptionValue(args, i, "--output", "-o", output, missing)) {
+            if (missing) return UsageError("merge", "-o needs a file name", err);
+            hasOutput = true;
+        } else {
+            return UsageError("merge", "unknown option '" + PrintableUtf8(arg) + "'", err);
+        }
+    }
+    if (inputs.empty()) return UsageError("merge", "missing PROJECT", err);
+    if (!hasOutput) return UsageError("merge", "missing -o OUT", err);
+
+    std::vector<std::unique_ptr<TProject>> projects;
+    for (const std::string& input : inputs) {
+        try {
+            projects.push_back(ReadProjectToChange(input));
+        } catch (const EFOpenError& e) {
+            err << "parvox merge: " << PrintableError(e) << "\n";
+            return kExitUsage;
+        } catch (const std::exception& e) {
+            err << "parvox merge: " << PrintableError(e) << "\n";
+            return kExitFailure;
+        }
+    }
+
+    // The first project gives the name, primary language and options; every input's
+    // languages are added, in order of appearance.
+    const TProject& first = *projects.front();
+    TProject result(first.Name(), first.Languages());
+    result.SetPrimaryLanguage(first.PrimaryLanguage());
+    result.SetImportDir(first.ImportDir());
+    result.SetImportOpts(first.ImportOpts());
+    result.IgnoreStrings()->Assign(*first.IgnoreStrings());
+    result.IgnoreFiles()->Assign(*first.IgnoreFiles());
+    for (const auto& project : projects) {
+        for (TLanguage* language : *project->Languages()) result.AddLanguage(language);
+    }
+
+    std::ostringstream report;
+    std::unordered_map<String, Origin> byText;
+    size_t duplicates = 0;
+    for (size_t p = 0; p < projects.size(); ++p) {
+        for (const TEntry* entry : *projects[p]->Entries()) {
+            auto [at, added] = byText.try_emplace(entry->Name(), Origin{nullptr, {}});
+            Origin& origin = at->second;
+            if (added) {
+                origin.entry = AddEntry(result, entry->Name());
+            }
+            const bool duplicate = !origin.inputs.empty();
+            origin.inputs.push_back(p);
+            const std::string changed = TakeTranslations(*entry, *origin.entry);
+            for (const TOccurence* occurence : *entry->Occurences()) {
+                AddOccurrence(*origin.entry, occurence->Filename(), occurence->Line(),
+                              occurence->Component());
+            }
+            if (!duplicate) continue;
+            ++duplicates;
+            const size_t before = origin.inputs[origin.inputs.size() - 2];
+            report << PrintableUtf8(inputs[p]) << ": " << QuoteText(entry->Name())
+                   << (before == p ? " appears again in this project"
+                                   : " is also in " + PrintableUtf8(inputs[before]));
+            if (changed.empty()) {
+                report << "; no translation changed\n";
+            } else {
+                report << "; its translations win for " << changed << "\n";
+            }
+        }
+    }
+
+    try {
+        SaveProjectFile(result, output);
+    } catch (const std::exception& e) {
+        err << "parvox merge: " << PrintableError(e) << "\n";
+        return kExitFailure;
+    }
+    out << report.str() << PrintableUtf8(output) << ": " << result.Entries()->Count()
+        << " entries from " << projects.size() << (projects.size() == 1 ? " project" : " projects")
+        << ", " << duplicates << (duplicates == 1 ? " duplicate" : " duplicates") << "\n";
+    return kExitOk;
+}
+
+}  // namespace parvox::tool

@@ -1,0 +1,41 @@
+// The texts that C++ sources hand to the translation calls, found by GNU xgettext and read
+// back from its PO output by GNU libgettextpo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parvox/SysUtils.h"
+
+namespace parvox::tool {
+
+struct SourcePlace {
+    std::string file;  // as given to ScanSources
+    std::uint32_t line;
+};
+
+struct FoundText {
+    String text;
+    std::vector<SourcePlace> places;  // in the order xgettext lists them
+};
+
+struct ScanOptions {
+    bool qt = false;                    // also Qt's tr, QT_TR_NOOP and their kin
+    std::vector<std::string> keywords;  // more xgettext keyword specifications
+};
+
+// CheckUtf8Source(): raises EFOpenError when `file` cannot be opened, and Exception
+// "FILE:LINE: not UTF-8 text" at its first malformed byte sequence (xgettext would drop the
+// bytes and go on, changing the text found). Reads in pieces: memory stays bounded.
+void CheckUtf8Source(const std::string& file);
+
+// ScanSources(): every text that `files` pass as a string literal to TranslateString (and to
+// the options' keywords), in the order of first appearance, each with every place it appears.
+// The files are checked with CheckUtf8Source first. What xgettext says on its error stream
+// (warnings) goes into `messages`, one line each. Raises Exception when xgettext cannot be run
+// or fails, with its messages.
+std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
+                                   const ScanOptions& options, std::vector<std::string>& messages);
+
+}  // namespace parvox::tool
