@@ -6,16 +6,15 @@ TEntry* AddEntry(TProject& project, String name) {
     auto entry = std::make_unique<TEntry>(std::move(name), &project);
     entry->Translations()->Reserve(project.Languages()->Count());
     for (TLanguage* language : *project.Languages()) {
-        entry->Translations()->Add(new TTranslation(language, {}));
+        entry->Translations()->Add(std::make_unique<TTranslation>(language, String()));
     }
-    project.Entries()->Add(entry.get());
-    return entry.release();
+    TEntry* added = entry.get();
+    project.Entries()->Add(std::move(entry));
+    return added;
 }
 
 void RemoveEntry(TProject& project, int index) {
-    TEntry* entry = project.Entries()->Items(index);
-    project.Entries()->Delete(index);
-    delete entry;
+    project.Entries()->Delete(index);  // the list frees the entry
 }
 
 TTranslation* TranslationIn(const TEntry& entry, const TLanguage* language) {
