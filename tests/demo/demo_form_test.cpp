@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -377,6 +378,21 @@ TEST_F(DemoFormTest, TypedMemoTextIsReplacedAndEditTextKeptAtASwitch) {
     EXPECT_EQ(form.txtEdit->Text(), u"kept");
 }
 
+TEST_F(DemoFormTest, PickedChoiceSurvivesEverySwitch) {
+    TfrmMain& form = Start(kEnglishUs);
+    QComboBox* choices = form.lstZaveriza->ComboBox();
+    choices->showPopup();
+    choices->view()->setCurrentIndex(choices->model()->index(1, 0));
+    QTest::keyClick(choices->view(), Qt::Key_Return);
+    ASSERT_EQ(form.lstZaveriza->ItemIndex(), 1);
+    for (const auto& [id, text] :
+         {std::pair{u"de", u"Die zweite Auswahl"}, std::pair{u"en", u"The second choice"}}) {
+        Pick(id);
+        EXPECT_EQ(form.lstZaveriza->ItemIndex(), 1) << Utf8(id);
+        EXPECT_EQ(form.lstZaveriza->Text(), text);
+    }
+}
+
 TEST_F(DemoFormTest, IgnoredGroupBoxKeepsItsCaptionWhileItsControlsAreTranslated) {
     TfrmMain& form = Start(kGerman, &TGroupBox::ClassInfo());
     DialogState expected = German();
@@ -527,6 +543,16 @@ TEST_F(DemoFormTest, TabRunsThroughTheGroupBoxThenToExit) {
         w = w->nextInFocusChain();
     } while (w != expected.front() && chain.size() <= expected.size());
     EXPECT_EQ(chain, expected);
+
+    // The memo is the last stop in the group box: Tab from it reaches Exit and types nothing.
+    form.Show();
+    form.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    form.txtMemo->SetFocus();
+    const String text = form.txtMemo->Text();
+    QTest::keyClick(form.txtMemo->TextEdit(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.btnExit->Widget());
+    EXPECT_EQ(form.txtMemo->Text(), text);
 }
 
 // ---- Closing ----------------------------------------------------------------------------

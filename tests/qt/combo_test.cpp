@@ -8,6 +8,7 @@
 
 #include "parvox/qt/ComboEx.h"
 #include "parvox/qt/Forms.h"
+#include "parvox/qt/StdCtrls.h"
 #include "qt/IcoBytes.h"
 
 namespace parvox {
@@ -136,6 +137,62 @@ TEST_F(PickerTest, ReplacedImageListNoLongerNotifies) {
     first.reset();
     EXPECT_EQ(picker->Images(), &second);
 }
+
+// ---- a combo box whose items are replaced ------------------------------------------------
+
+struct ReplaceCase {
+    const char* name;
+    TComboBoxStyle style;
+    int selected;           // chosen before the items are replaced; -1 for none
+    const char16_t* typed;  // typed into the edit field instead, or nullptr
+    const char16_t* replacement;
+    int index;  // ItemIndex afterwards
+    const char16_t* text;
+};
+
+class ReplaceItemsTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+// A translation pass assigns the items' text as one; the user's choice must survive it.
+TEST_P(ReplaceItemsTest, AsManyNewItemsKeepTheSelection) {
+    const ReplaceCase& c = GetParam();
+    TForm form(nullptr);
+    auto* box = new TComboBox(&form);
+    box->SetStyle(c.style);
+    int changes = 0;
+    box->OnChange = [&changes](TObject*) { ++changes; };
+    box->Items()->SetText(u"one\r\ntwo\r\nthree\r\n");
+    box->SetItemIndex(c.selected);
+    if (c.typed != nullptr) box->SetText(c.typed);
+
+    box->Items()->SetText(c.replacement);
+    EXPECT_EQ(box->ItemIndex(), c.index);
+    EXPECT_EQ(box->Text(), c.text);
+    EXPECT_EQ(changes, 0) << "a change made by code fires no event";
+
+    // Assigning another list is the same kind of batch.
+    TStringList again;
+    again.SetText(c.replacement);
+    box->Items()->Assign(again);
+    EXPECT_EQ(box->ItemIndex(), c.index);
+    EXPECT_EQ(box->Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceItemsTest,
+    ::testing::Values(ReplaceCase{"ListOnlyKeepsTheIndex", csDropDownList, 1, nullptr,
+                                  u"eins\r\nzwei\r\ndrei\r\n", 1, u"zwei"},
+                      ReplaceCase{"ListOnlyWithNothingSelected", csDropDownList, -1, nullptr,
+                                  u"eins\r\nzwei\r\ndrei\r\n", -1, u""},
+                      // Other items altogether: no position in them is the user's choice.
+                      ReplaceCase{"FewerItemsSelectNone", csDropDownList, 1, nullptr,
+                                  u"eins\r\nzwei\r\n", -1, u""},
+                      ReplaceCase{"MoreItemsSelectNone", csDropDownList, 0, nullptr,
+                                  u"eins\r\nzwei\r\ndrei\r\nvier\r\n", -1, u""},
+                      ReplaceCase{"EditableKeepsTheIndex", csDropDown, 2, nullptr,
+                                  u"eins\r\nzwei\r\ndrei\r\n", 2, u"drei"},
+                      ReplaceCase{"EditableKeepsTypedText", csDropDown, -1, u"my own",
+                                  u"eins\r\nzwei\r\ndrei\r\n", -1, u"my own"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace parvox

@@ -226,6 +226,7 @@ struct MemoCase {
     const char16_t* assigned;  // assigned to Lines.Text
     std::vector<String> lines;
     const char16_t* text;  // Lines.Text afterwards
+    const char* shown;     // the widget's text: one line per line of the list, no more
 };
 
 class MemoLinesTest : public ::testing::TestWithParam<MemoCase> {};
@@ -239,16 +240,21 @@ TEST_P(MemoLinesTest, LinesTextSplitsAndJoinsWithCrLf) {
     for (int i = 0; i < memo->Lines()->Count(); ++i) lines.push_back(memo->Lines()->Strings(i));
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(memo->Lines()->Text(), c.text);
+    EXPECT_EQ(memo->TextEdit()->toPlainText(), QString::fromUtf8(c.shown));
 }
 
 std::vector<MemoCase> MemoCases() {
     return {
-        {"Empty", u"", {}, u""},
-        {"OneLineNoBreak", u"-", {u"-"}, u"-\r\n"},
-        {"CrLfBreaks", u"a\r\nb\r\n", {u"a", u"b"}, u"a\r\nb\r\n"},
-        {"LfAndCrBreak", u"a\nb\rc", {u"a", u"b", u"c"}, u"a\r\nb\r\nc\r\n"},
-        {"InnerEmptyLineKept", u"a\r\n\r\nb", {u"a", u"", u"b"}, u"a\r\n\r\nb\r\n"},
-        {"FinalEmptyLineKept", u"a\r\n\r\n", {u"a", u""}, u"a\r\n\r\n"},
+        {"Empty", u"", {}, u"", ""},
+        {"OneLineNoBreak", u"-", {u"-"}, u"-\r\n", "-"},
+        // A list's text, as a translation pass assigns it: the final break ends the last line
+        // and leaves no empty line behind it in the widget.
+        {"CrLfBreaks", u"a\r\nb\r\n", {u"a", u"b"}, u"a\r\nb\r\n", "a\nb"},
+        {"LfAndCrBreak", u"a\nb\rc", {u"a", u"b", u"c"}, u"a\r\nb\r\nc\r\n", "a\nb\nc"},
+        {"InnerEmptyLineKept", u"a\r\n\r\nb", {u"a", u"", u"b"}, u"a\r\n\r\nb\r\n", "a\n\nb"},
+        // An empty last line takes a break of its own, as a last line never ends in one.
+        {"FinalEmptyLineKept", u"a\r\n\r\n", {u"a", u""}, u"a\r\n\r\n", "a\n\n"},
+        {"OneEmptyLine", u"\r\n", {u""}, u"\r\n", "\n"},
     };
 }
 

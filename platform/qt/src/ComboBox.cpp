@@ -89,6 +89,10 @@ void TCustomComboBox::InsertItem(int index, const String& text, const QIcon& ico
 
 // The items of a TComboBox: no copy of its own, every call goes to the widget, so the list
 // and the widget cannot drift apart whichever side changes them.
+//
+// A batch of changes (BeginUpdate ... EndUpdate, as SetText and Assign make) that ends with as
+// many items as it began with keeps the selected position, and a typed text when nothing was
+// selected: the items were replaced, as a translation pass does, and the user's choice stands.
 class TComboBoxStrings final : public TStrings {
     PARVOX_DECLARE_CLASS()
 
@@ -116,10 +120,28 @@ protected:
         if (index < 0 || index >= Count()) detail::ThrowListIndex(index, Count());
         Box()->setItemText(index, ToQ(text));
     }
+    void SetUpdateState(bool updating) override {
+        QComboBox* box = Box();
+        if (box == nullptr) return;
+        if (updating) {
+            countBefore_ = box->count();
+            selectedBefore_ = box->currentIndex();
+            editTextBefore_ = box->currentText();
+            return;
+        }
+        if (box->count() != countBefore_) return;
+        box->setCurrentIndex(selectedBefore_);
+        if (selectedBefore_ < 0 && box->isEditable()) box->setEditText(editTextBefore_);
+    }
 
 private:
     QComboBox* Box() const { return box_.ComboBox(); }
+
     TComboBox& box_;
+    // What the outermost batch began with.
+    int countBefore_ = 0;
+    int selectedBefore_ = -1;
+    QString editTextBefore_;
 };
 PARVOX_CLASS_INFO(TComboBoxStrings, TStrings)
 

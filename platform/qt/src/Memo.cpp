@@ -31,6 +31,15 @@ QString EditorText(const QPlainTextEdit& edit) {
     return text;
 }
 
+// The lines of an editor text. A single LF at the very end ends the last line rather than
+// starting an empty one, so "a" LF is one line, "a" LF LF two, and the empty text none.
+QStringList SplitLines(const QString& text) {
+    if (text.isEmpty()) return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
 void CheckIndex(int index, qsizetype count) {
     if (index < 0 || index >= count) detail::ThrowListIndex(index, static_cast<int>(count));
 }
@@ -63,7 +72,9 @@ class TMemoStrings final : public TStrings {
     void Clear() override {
         if (QPlainTextEdit* edit = memo_.TextEdit()) edit->clear();
     }
-    void SetText(const String& text) override { memo_.SetText(text); }
+    // SetText(): the lines of `text`, each shown as one line of the widget: a final break ends
+    // the last line, it adds no empty one to the widget either.
+    void SetText(const String& text) override { Write(SplitLines(ToEditorText(text))); }
 
 protected:
     String Get(int index) const override {
@@ -82,12 +93,7 @@ private:
     // The document's lines; an empty last line does not count.
     QStringList Read() const {
         const QPlainTextEdit* edit = memo_.TextEdit();
-        if (edit == nullptr) return {};
-        const QString text = EditorText(*edit);
-        if (text.isEmpty()) return {};
-        QStringList lines = text.split(QLatin1Char('\n'));
-        if (lines.last().isEmpty()) lines.removeLast();
-        return lines;
+        return edit != nullptr ? SplitLines(EditorText(*edit)) : QStringList();
     }
     // Each line but the last ends in a break; an empty last line needs its own break, or
     // reading back would not count it.
@@ -103,10 +109,14 @@ PARVOX_CLASS_INFO(TMemoStrings, TStrings)
 
 // ---- TMemo ------------------------------------------------------------------------------
 
-PARVOX_CLASS_INFO(TMemo, TWinControl, .Object("Lines", &TMemo::Lines))
+PARVOX_CLASS_INFO(TMemo, TWinControl,
+                  .Object("Lines", &TMemo::Lines)
+                      .Integer("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, tkEnumeration))
 
 TMemo::TMemo(TComponent* owner)
-    : TWinControl(owner, new QPlainTextEdit), lines_(std::make_unique<TMemoStrings>(*this)) {}
+    : TWinControl(owner, new QPlainTextEdit), lines_(std::make_unique<TMemoStrings>(*this)) {
+    SetWantTabs(false);
+}
 
 TMemo::~TMemo() = default;
 
@@ -120,6 +130,11 @@ String TMemo::Text() const {
     QString text = EditorText(*edit);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return FromQ(text);
+}
+
+void TMemo::SetWantTabs(bool wantTabs) {
+    wantTabs_ = wantTabs;
+    if (QPlainTextEdit* edit = TextEdit()) edit->setTabChangesFocus(!wantTabs);
 }
 
 void TMemo::SetText(const String& text) {

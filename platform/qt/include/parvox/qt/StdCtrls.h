@@ -84,7 +84,9 @@ protected:
     void SetEditable(bool editable);
 };
 
-// A combo box whose items are a TStrings in step with the widget.
+// A combo box whose items are a TStrings in step with the widget. Replacing the items by as
+// many others in one batch (Items()->SetText(), as a translation pass does) keeps the selected
+// position.
 class TComboBox : public TCustomComboBox {
     PARVOX_DECLARE_CLASS()
 
@@ -115,11 +117,16 @@ class TMemo : public TWinControl {
     String Text() const;
     // SetText(): replaces all lines; CR LF, LF and CR all break lines.
     void SetText(const String& text);
+    // WantTabs: whether the Tab key types a tab character. False by default: Tab and
+    // Shift+Tab move the focus on, as they do from every other control of a dialog.
+    bool WantTabs() const { return wantTabs_; }
+    void SetWantTabs(bool wantTabs);
 
     QPlainTextEdit* TextEdit() const;
 
 private:
     std::unique_ptr<TStrings> lines_;  // a TMemoStrings
+    bool wantTabs_ = false;
 };
 
 // A push button.
