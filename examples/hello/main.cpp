@@ -12,9 +12,12 @@ void PrintTexts() {
     using parvox::TranslateString;
     const parvox::TLanguage* language = parvox::LanguageManager->CurrentLanguage();
     std::printf("[%s]\n", language ? parvox::ToUtf8(language->ID()).c_str() : "none");
-    for (const char16_t* text : {u"Hello, world!", u"Good morning", u"The file could not be saved.",
-                                 u"Not in the project"}) {
-        std::printf("%s\n", parvox::ToUtf8(TranslateString(text)).c_str());
+    // Each text is written where it is translated, so that 'parvox extract' finds it.
+    for (const parvox::String& text :
+         {TranslateString(u"Hello, world!"), TranslateString(u"Good morning"),
+          TranslateString(u"The file could not be saved."),
+          TranslateString(u"Not in the project")}) {
+        std::printf("%s\n", parvox::ToUtf8(text).c_str());
     }
 }
 
