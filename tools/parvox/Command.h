@@ -32,6 +32,8 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // UsageError(): reports a misuse of `command` on `err`; kExitUsage.
 int UsageError(std::string_view command, std::string_view message, std::ostream& err);
