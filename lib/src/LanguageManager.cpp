@@ -41,14 +41,11 @@ std::vector<TLanguage*> UserInterfaceLanguages() {
     return out;
 }
 
-// The languages `projects` provide, as catalogue objects, in project and language order.
+// The languages `projects` provide, in project and language order.
 std::vector<TLanguage*> ProvidedLanguages(const Projects& projects) {
     std::vector<TLanguage*> out;
-    if (LanguageList == nullptr) return out;
     for (const auto& loaded : projects) {
-        for (TLanguage* lang : loaded->Languages()) {
-            if (TLanguage* found = LanguageList->FindLanguage(lang->ID())) out.push_back(found);
-        }
+        out.insert(out.end(), loaded->Languages().begin(), loaded->Languages().end());
     }
     return out;
 }
@@ -58,8 +55,15 @@ String MessageOf(const std::exception& e) {
     return FromUtf8(e.what());
 }
 
+// Projects are read against the catalogue the manager chooses from, so that their languages
+// are its objects: the manager, its index and every switch use them as they are.
+std::unique_ptr<TProject> ReadAgainstCatalogue(TCustomMemoryStream& stream) {
+    if (LanguageList == nullptr) return std::make_unique<TProject>(stream);
+    return std::make_unique<TProject>(stream, *LanguageList);
+}
+
 std::unique_ptr<detail::LoadedProject> ReadProject(TCustomMemoryStream& stream) {
-    return std::make_unique<detail::LoadedProject>(std::make_unique<TProject>(stream));
+    return std::make_unique<detail::LoadedProject>(ReadAgainstCatalogue(stream));
 }
 
 // The file's bytes are freed before the project is indexed, so that the text, the model and
@@ -69,7 +73,7 @@ std::unique_ptr<detail::LoadedProject> ReadProjectFile(const String& path) {
     {
         TMemoryStream stream;
         stream.LoadFromFile(ToUtf8(path));
-        project = std::make_unique<TProject>(stream);
+        project = ReadAgainstCatalogue(stream);
     }
     return std::make_unique<detail::LoadedProject>(std::move(project));
 }
@@ -83,26 +87,21 @@ TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLangua
                                                const std::vector<TLanguage*>& provided) const {
     if (projects.empty()) throw Exception("No translations could be found");
     TLanguage* current = previous;
-    if (LanguageList != nullptr) {
-        for (const auto& loaded : projects) {
-            const std::vector<TLanguage*>& langs = loaded->Languages();
-            if (!langs.empty()) {
-                current = LanguageList->FindLanguage(langs.front());
-                break;
-            }
+    for (const auto& loaded : projects) {
+        if (!loaded->Languages().empty()) {
+            current = loaded->Languages().front();
+            break;
         }
-        for (const auto& loaded : projects) {
-            for (TLanguage* lang : loaded->Languages()) {
-                if (lang->ID() == u"en") current = LanguageList->FindLanguage(lang);
-            }
-        }
-        for (TLanguage* user : UserInterfaceLanguages()) {
-            bool available = user->Available();
-            for (TLanguage* p : provided) available = available || p == user;
-            if (available) {
-                current = user;
-                break;
-            }
+    }
+    for (TLanguage* lang : provided) {
+        if (lang->ID() == u"en") current = lang;
+    }
+    for (TLanguage* user : UserInterfaceLanguages()) {
+        bool available = user->Available();
+        for (TLanguage* p : provided) available = available || p == user;
+        if (available) {
+            current = user;
+            break;
         }
     }
     if (current == nullptr) throw Exception("No Language could be determined");
@@ -136,8 +135,9 @@ TLanguageManager::TLanguageManager()
             }
         }
         if (!FStartupErrors.empty()) return;
-        TLanguage* current = DetermineLanguage(projects, nullptr, ProvidedLanguages(projects));
-        Commit(std::move(projects), current);
+        std::vector<TLanguage*> provided = ProvidedLanguages(projects);
+        TLanguage* current = DetermineLanguage(projects, nullptr, provided);
+        Commit(std::move(projects), current, provided);
     } catch (const std::exception& e) {
         // The application then starts with every text untranslated.
         FStartupErrors.push_back(MessageOf(e));
@@ -151,8 +151,8 @@ TLanguageManager::~TLanguageManager() {
     FProjects.clear();
 }
 
-void TLanguageManager::Commit(Projects projects, TLanguage* current) {
-    std::vector<TLanguage*> provided = ProvidedLanguages(projects);
+void TLanguageManager::Commit(Projects projects, TLanguage* current,
+                              const std::vector<TLanguage*>& provided) {
     Projects old;
     {
         std::unique_lock lock(*FSync);
@@ -194,8 +194,7 @@ TLanguage* TLanguageManager::CurrentLanguage() const {
 void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
     {
         std::lock_guard writer(*FWriters);
-        // FCurrentLanguage changes only under FWriters, so it may be read here without FSync.
-        if (Language == FCurrentLanguage) return;
+        if (Language == CurrentLanguage()) return;
         {
             std::unique_lock lock(*FSync);
             FCurrentLanguage = Language;
@@ -211,29 +210,25 @@ TLanguageSubscription TLanguageManager::Subscribe(TLanguageListener listener) {
 }
 
 void TLanguageManager::SelectColumns() {
-    // Languages are matched by ID, not by object, as a project read elsewhere may refer to
-    // another list's object of the same language.
-    for (const auto& loaded : FProjects) {
-        loaded->column =
-            FCurrentLanguage == nullptr ? -1 : loaded->Index().Column(FCurrentLanguage->ID());
-    }
+    for (const auto& loaded : FProjects) loaded->column = loaded->Index().Column(FCurrentLanguage);
 }
 
 void TLanguageManager::LoadFromFile(const String& LanguageFile) {
     {
-        // FCurrentLanguage changes only under FWriters, so it may be read here without FSync.
         std::lock_guard writer(*FWriters);
         Projects projects;
         TLanguage* current = nullptr;
+        std::vector<TLanguage*> provided;
         try {
             projects.push_back(ReadProjectFile(LanguageFile));
-            current = DetermineLanguage(projects, FCurrentLanguage, ProvidedLanguages(projects));
+            provided = ProvidedLanguages(projects);
+            current = DetermineLanguage(projects, CurrentLanguage(), provided);
         } catch (...) {
             // Callers compare the message; the cause stays reachable through the nested
             // exception.
             std::throw_with_nested(Exception("Error loading languagefile"));
         }
-        Commit(std::move(projects), current);
+        Commit(std::move(projects), current, provided);
         FListeners->Post({current, true});
     }
     FListeners->Deliver();

@@ -29,9 +29,15 @@ TProject::TProject(ReadTag) : FFileType(ftProject) {
 
 // Delegating to the tag constructor makes the object complete before reading starts, so a
 // failed read runs the destructor, and the entry list frees every entry built so far.
+TProject::TProject(TCustomMemoryStream& stream, const TLanguageList& catalogue,
+                   IProjectReadObserver* observer)
+    : TProject(ReadTag{}) {
+    Read(stream, &catalogue, observer);
+}
+
 TProject::TProject(TCustomMemoryStream& stream, IProjectReadObserver* observer)
     : TProject(ReadTag{}) {
-    Read(stream, observer);
+    Read(stream, LanguageList, observer);
 }
 
 TProject::~TProject() = default;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace parvox::detail {
 
@@ -53,7 +54,7 @@ ProjectIndex::ProjectIndex(const TProject& project) {
             column = known->second;
         } else {
             auto [byId, added] = columnOfId.try_emplace(language->ID(), int(columns_.size()));
-            if (added) columns_.push_back(language->ID());
+            if (added) columns_.push_back(language);
             columnOfLanguage.emplace(language, byId->second);
             column = byId->second;
         }
@@ -105,11 +106,23 @@ ProjectIndex::ProjectIndex(const TProject& project) {
     arena_.shrink_to_fit();
 }
 
-int ProjectIndex::Column(StringView id) const {
+int ProjectIndex::Column(const TLanguage* language) const {
+    if (language == nullptr) return -1;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (columns_[c] == id) return static_cast<int>(c);
+        if (columns_[c] == language) return static_cast<int>(c);
+    }
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (columns_[c]->ID() == language->ID()) return static_cast<int>(c);
     }
     return -1;
+}
+
+LoadedProject::LoadedProject(std::unique_ptr<TProject> project) : index_(*project) {
+    // A hostile project may list one language very many times.
+    std::unordered_set<const TLanguage*> seen;
+    for (TLanguage* language : *project->Languages()) {
+        if (seen.insert(language).second) languages_.push_back(language);
+    }
 }
 
 std::optional<StringView> ProjectIndex::Lookup(std::uint64_t hash, StringView text,

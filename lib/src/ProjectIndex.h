@@ -31,9 +31,10 @@ class ProjectIndex {
 public:
     explicit ProjectIndex(const TProject& project);
 
-    // Column(): the column of the language ID `id` (compared exactly); -1 when no entry of the
-    // project has a translation in it.
-    int Column(StringView id) const;
+    // Column(): the column of `language`; -1 when no entry of the project has a translation
+    // in it. Found by object, as the project's own languages are; another object (another
+    // list's, or one the application made) is found by its ID, compared exactly.
+    int Column(const TLanguage* language) const;
 
     // Lookup(): for the first entry (in entry order) whose source text is `text`, with
     // `hash` == IndexHash(text): its first translation in `column`, empty texts included.
@@ -59,7 +60,8 @@ private:
         std::uint32_t record = 0;  // offset into arena_ plus one; 0: empty slot
     };
 
-    std::vector<String> columns_;  // language IDs
+    // Per column, its language: the first of the project's objects with that ID.
+    std::vector<const TLanguage*> columns_;
     // Records: source length, source text, then per column a length (kNone: no
     // translation) and the text.
     std::vector<char16_t, HugePageAllocator<char16_t>> arena_;
@@ -74,11 +76,11 @@ private:
 // manager answers with, and keeping both would double the memory of every loaded project.
 class LoadedProject {
 public:
-    explicit LoadedProject(std::unique_ptr<TProject> project)
-        : languages_(project->Languages()->begin(), project->Languages()->end()),
-          index_(*project) {}
+    // `project` was read against the catalogue, so its languages are the catalogue's objects
+    // and are taken as they are: nothing is looked up by ID again.
+    explicit LoadedProject(std::unique_ptr<TProject> project);
 
-    // Languages(): the project's languages, in its order (catalogue objects).
+    // Languages(): the project's languages, each once, in the order first listed.
     const std::vector<TLanguage*>& Languages() const { return languages_; }
     const ProjectIndex& Index() const { return index_; }
     int column = -1;  // guarded by the manager's lock

@@ -37,8 +37,8 @@ struct SeenLine {
 // these rules are the only place that decides what a line means.
 class Reader {
 public:
-    Reader(TProject& project, IProjectReadObserver* observer)
-        : project_(project), observer_(observer) {}
+    Reader(TProject& project, const TLanguageList* catalogue, IProjectReadObserver* observer)
+        : project_(project), catalogue_(catalogue), observer_(observer) {}
 
     void ReadLine(StringView line, std::int64_t number);
     void Finish();
@@ -59,6 +59,7 @@ private:
     void FillEntries();
 
     TProject& project_;
+    const TLanguageList* catalogue_;  // nullptr: no language is known
     IProjectReadObserver* observer_;
     std::int64_t number_ = 0;  // of the line being read
     Section section_ = Section::None;
@@ -69,8 +70,8 @@ private:
     SeenLine nameLine_, primaryLine_, importDirLine_, importOptsLine_;
 
     // The catalogue by ID, the first language of each ID as a front-to-back search finds it;
-    // built at the first lookup (LanguageList does not change while a read runs).
-    std::unordered_map<std::uint64_t, TLanguage*> catalogue_;
+    // built at the first lookup (the catalogue does not change while a read runs).
+    std::unordered_map<std::uint64_t, TLanguage*> catalogueById_;
     bool catalogueBuilt_ = false;
     // The project's languages once each: by ID, and by object to their number, which is their
     // place in `distinct_`.
@@ -80,17 +81,17 @@ private:
 };
 
 TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
-    if (key == kNoLanguageKey || LanguageList == nullptr) return nullptr;
+    if (key == kNoLanguageKey || catalogue_ == nullptr) return nullptr;
     if (!catalogueBuilt_) {
         catalogueBuilt_ = true;
-        catalogue_.reserve(static_cast<size_t>(LanguageList->Count()));
-        for (TLanguage* language : *LanguageList) {
+        catalogueById_.reserve(static_cast<size_t>(catalogue_->Count()));
+        for (TLanguage* language : *catalogue_) {
             const std::uint64_t k = LanguageKey(language->ID());
-            if (k != kNoLanguageKey) catalogue_.try_emplace(k, language);
+            if (k != kNoLanguageKey) catalogueById_.try_emplace(k, language);
         }
     }
-    auto it = catalogue_.find(key);
-    return it == catalogue_.end() ? nullptr : it->second;
+    auto it = catalogueById_.find(key);
+    return it == catalogueById_.end() ? nullptr : it->second;
 }
 
 // Every language of the project came from CatalogueLanguage(), so one ID names one object,
@@ -299,7 +300,8 @@ void Reader::Finish() {
 
 }  // namespace
 
-void TProject::Read(TCustomMemoryStream& stream, IProjectReadObserver* observer) {
+void TProject::Read(TCustomMemoryStream& stream, const TLanguageList* catalogue,
+                    IProjectReadObserver* observer) {
     const std::byte* bytes = stream.Memory();
     const std::int64_t size = stream.Size();
     // A lone last byte of odd-length content is ignored.
@@ -323,7 +325,7 @@ void TProject::Read(TCustomMemoryStream& stream, IProjectReadObserver* observer)
         }
     }
 
-    Reader reader(*this, observer);
+    Reader reader(*this, catalogue, observer);
     const std::int64_t last =
         syntax::ForEachLine(text, units, [&](StringView line, std::int64_t number, bool cut) {
             if (cut) reader.Skip(TSkipReason::CutAtZero, number, line);

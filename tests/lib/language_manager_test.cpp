@@ -247,6 +247,33 @@ TEST(ManagerStartupErrorTest, NoProjectsIsReported) {
               std::vector<String>{u"No translations could be found"});
 }
 
+// The projects' languages are the catalogue's objects; a language object from elsewhere, as
+// SetCurrentLanguage accepts it, still selects the translations of its ID.
+TEST_F(ManagerTest, LanguageObjectOfAnotherListSelectsItsId) {
+    auto manager = Start({kEnDe, kDe});
+    TLanguageList other(true);
+    manager->SetCurrentLanguage(other.FindLanguage(u"de"));
+    EXPECT_EQ(manager->Get(u"Exit"), u"Verlassen");
+    manager->SetCurrentLanguage(other.FindLanguage(u"fr"));
+    EXPECT_EQ(manager->Get(u"Exit"), u"Exit");
+}
+
+// One language listed many times is one language: chosen, marked and translated once.
+TEST_F(ManagerTest, LanguageListedManyTimesCountsOnce) {
+    std::vector<std::string_view> lines = {"[settings]", "primarylanguage=de", "[languages]"};
+    for (int i = 0; i < 1000; ++i) lines.push_back(i % 2 ? "id=de" : "id=fr");
+    for (std::string_view l : {"[entries]", "text_id=Exit", "text_de=Ende", "text_fr=Quitter"}) {
+        lines.push_back(l);
+    }
+    String text;
+    for (std::string_view line : lines) text += FromUtf8(line) + u"\r\n";
+    auto manager = Start({Utf16Le(text)});
+    EXPECT_EQ(manager->CurrentLanguage(), host.Lang(u"fr"));
+    EXPECT_TRUE(host.Lang(u"de")->Available());
+    manager->SetLanguage(u"de");
+    EXPECT_EQ(manager->Get(u"Exit"), u"Ende");
+}
+
 TEST_F(ManagerTest, TranslateStringFollowsTheProcessWideManager) {
     auto manager = Start({kEnDe});
     manager->SetLanguage(u"de");

@@ -305,6 +305,26 @@ TEST(Reader, FirstCatalogueLanguageOfAnIdIsTaken) {
     EXPECT_EQ((*(*project->Entries())[0]->Translations())[0]->Language(), first);
 }
 
+// Read against a catalogue of the caller's, a project takes that catalogue's objects and skips
+// the languages it lacks, whatever the process-wide catalogue holds.
+TEST(Reader, LanguagesResolveAgainstTheCatalogueHandedIn) {
+    TestCatalogue catalogue;
+    TLanguageList own(true);  // the same host's languages, as other objects
+    TLanguageList germanOnly(false);
+    TLanguage* german = own.FindLanguage(u"de");
+    germanOnly.Add(german);
+    ASSERT_NE(german, LanguageList->FindLanguage(u"de"));
+
+    const std::string bytes =
+        ProjectText({"[settings]", "primarylanguage=de", "[languages]", "id=de", "id=en",
+                     "[entries]", "text_id=A", "text_de=a", "text_en=b", "text_fr=c"});
+    TReadOnlyMemoryStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    TProject project(stream, germanOnly);
+    EXPECT_EQ(project.PrimaryLanguage(), german);
+    EXPECT_EQ((*(*project.Entries())[0]->Translations())[0]->Language(), german);
+    EXPECT_EQ(Describe(project), "name='' primary=de languages=[de]\n'A' de='a'");
+}
+
 TEST(Reader, ReadsWholeContentWhateverThePosition) {
     TestCatalogue catalogue;
     const std::string bytes = With({"text_id=A", "text_en=a"});

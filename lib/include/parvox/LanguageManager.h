@@ -133,16 +133,17 @@ private:
     String TranslateText(TObject* Obj, TComponent* MarkerOwner, const String& PropName,
                          const String& Text);
 
-    // Swaps in a new set of projects and current language, and marks languages, while no
-    // Get is running.
-    void Commit(Projects projects, TLanguage* current);
+    // Swaps in a new set of projects and current language, and marks the languages they
+    // provide, while no Get is running.
+    void Commit(Projects projects, TLanguage* current, const std::vector<TLanguage*>& provided);
     // SelectColumns(): points every project at the current language's translations. Called
     // with FSync held exclusively.
     void SelectColumns();
 
-    Projects FProjects;                     // guarded by FSync
-    TLanguage* FCurrentLanguage = nullptr;  // guarded by FSync
-    std::vector<String> FStartupErrors;     // written once, in the constructor
+    // Both guarded by FSync, and changed only with FWriters held as well.
+    Projects FProjects;
+    TLanguage* FCurrentLanguage = nullptr;
+    std::vector<String> FStartupErrors;  // written once, in the constructor
     TClassList FIgnoreClassList;
     std::size_t FLastWalkSize = 0;  // objects the last walk visited: the next one's guess
     // Readers (Get) lock one slot of their own, writers lock every slot, so that readers on

@@ -210,11 +210,15 @@ class TProject : public TObject {
     // `languages` (nullptr: none). FileType is ftUnknown.
     TProject(String name, const TLanguageList* languages);
     // Reads project text from the whole content of `stream`, whatever its position; the
-    // stream stays the caller's. Languages resolve against LanguageList. Raises Exception
+    // stream stays the caller's. Languages resolve against `catalogue`: the project's
+    // languages are its objects, and a language it lacks is skipped. Raises Exception
     // "No primary language could be found" when the text names no primary language among its
     // languages; a failed read frees everything it built. `observer`, when given, hears of
     // every line the reader skips or drops (before the exception, when reading fails); it
     // changes nothing about the project read.
+    TProject(TCustomMemoryStream& stream, const TLanguageList& catalogue,
+             IProjectReadObserver* observer = nullptr);
+    // The same against the process-wide catalogue, LanguageList (none when it is nullptr).
     explicit TProject(TCustomMemoryStream& stream, IProjectReadObserver* observer = nullptr);
     ~TProject() override;
 
@@ -265,7 +269,8 @@ class TProject : public TObject {
 private:
     struct ReadTag {};
     explicit TProject(ReadTag);
-    void Read(TCustomMemoryStream& stream, IProjectReadObserver* observer);
+    void Read(TCustomMemoryStream& stream, const TLanguageList* catalogue,
+              IProjectReadObserver* observer);
     void CheckSavable(bool saveMeta) const;
 
     String FName;
