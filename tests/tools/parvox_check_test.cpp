@@ -176,6 +176,72 @@ std::vector<CheckCase> CheckCases() {
          false},
         {"StatsMissingFile", "stats missing.lng", 2, "", false},
         {"StatsNoFile", "stats", 2, "", false},
+        // A translation equal to its source text is missing by the model's rule; the option
+        // accepts it in every language or in those listed (any letter case, repeatable),
+        // never a blank one.
+        {"AcceptIdenticalAll", "check --accept-identical untranslated.lng", 1,
+         "untranslated.lng: entry 'Open' is not fully translated: missing fr\n"
+         "untranslated.lng: entry 'Save' is not fully translated: missing fr\n",
+         true},
+        {"AcceptIdenticalListed", "check untranslated.lng --accept-identical=fr,DE", 1,
+         "untranslated.lng: entry 'Open' is not fully translated: missing fr\n"
+         "untranslated.lng: entry 'Save' is not fully translated: missing fr\n",
+         true},
+        {"AcceptIdenticalRepeated",
+         "check --accept-identical=fr --accept-identical=de "
+         "untranslated.lng",
+         1,
+         "untranslated.lng: entry 'Open' is not fully translated: missing fr\n"
+         "untranslated.lng: entry 'Save' is not fully translated: missing fr\n",
+         true},
+        {"AcceptIdenticalOtherLanguage", "check --accept-identical=fr untranslated.lng", 1,
+         "untranslated.lng: entry 'Open' is not fully translated: missing fr\n"
+         "untranslated.lng: entry 'Save' is not fully translated: missing de, fr\n",
+         true},
+        {"StatsAcceptIdentical", "stats --accept-identical=de untranslated.lng", 0,
+         "FILE              PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE\n"
+         "untranslated.lng  Check    en (primary)        3           3  100.0%\n"
+         "untranslated.lng  Check    de                  3           3  100.0%\n"
+         "untranslated.lng  Check    fr                  3           1   33.3%\n",
+         true},
+        {"AcceptIdenticalEmptyList", "check --accept-identical= untranslated.lng", 2, "", false,
+         "--accept-identical= needs language IDs"},
+        {"AcceptIdenticalEmptyId", "stats --accept-identical=de, untranslated.lng", 2, "", false,
+         "'' is not a language ID of two characters"},
+        {"AcceptIdenticalLongId", "check --accept-identical=de,deu untranslated.lng", 2, "", false,
+         "'deu' is not a language ID of two characters"},
+        {"AcceptIdenticalMisspelt", "check --accept-identical-all untranslated.lng", 2, "", false,
+         "unknown option '--accept-identical-all'"},
+        // "-" reads standard input, named <stdin> in reports, beside files.
+        {"StandardInput", "check - < untranslated.lng", 1,
+         "<stdin>: entry 'Open' is not fully translated: missing fr\n"
+         "<stdin>: entry 'Save' is not fully translated: missing de, fr\n",
+         true},
+        {"StandardInputBesideFiles", "check same_hash.lng - clean.lng < untranslated.lng", 1,
+         "same_hash.lng: source texts 'ab' and 'bR' have the same hash 1650\n"
+         "<stdin>: entry 'Open' is not fully translated: missing fr\n"
+         "<stdin>: entry 'Save' is not fully translated: missing de, fr\n",
+         true},
+        {"StandardInputForeign", "check - < utf8.lng", 1,
+         "<stdin>: cannot read: No primary language could be found\n"
+         "<stdin>: not UTF-16LE text: it looks like UTF-8\n",
+         true},
+        {"StandardInputEmpty", "check - < /dev/null", 1,
+         "<stdin>: cannot read: No primary language could be found\n", true},
+        {"StandardInputDirectory", "check - < .", 2, "", false,
+         "parvox check: Cannot read <stdin>: Is a directory\n"},
+        {"StandardInputTwice", "check - - < clean.lng", 2, "", false,
+         "standard input ('-') given more than once"},
+        {"StatsStandardInput", "stats - < clean.lng", 0,
+         "FILE     PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE\n"
+         "<stdin>  Check    en (primary)        2           2  100.0%\n"
+         "<stdin>  Check    de                  2           2  100.0%\n",
+         true},
+        {"StatsStandardInputForeign", "stats - < utf8.lng", 1, "", false,
+         "parvox stats: <stdin>: not UTF-16LE text: it looks like UTF-8\n"},
+        {"DumpStandardInput", "dump --pretty - < ../dump.lng", 0,
+         Slurp(kFixtures + "/../dump.pretty.json"), true},
+        {"DashDashStandardInput", "check -- - < clean.lng", 0, "", true},
     };
 }
 

@@ -48,6 +48,7 @@ std::vector<ToolCase> ToolCases() {
         {"DumpHelp", "dump --help", 0, "", "usage: parvox dump [--pretty] FILE\n", true},
         {"NoCommand", "", 2, "", "", false},
         {"Help", "--help", 0, "", "usage: parvox COMMAND", true},
+        {"Version", "--version", 0, "parvox " PARVOX_VERSION "\n", "", true},
         {"UnknownCommand", "frobnicate", 2, "", "", false},
         {"LanguagesExtraArgument", "languages x", 2, "", "", false},
     };

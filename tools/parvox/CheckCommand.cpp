@@ -10,6 +10,7 @@
 
 #include "Command.h"
 #include "Errors.h"
+#include "MissingRule.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
@@ -178,14 +179,14 @@ private:
     std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
 };
 
-// The languages whose translation of `entry` the model counts as missing, each ID once, in
-// the order of the entry's translations; the primary language never counts.
-std::string MissingLanguages(const TEntry& entry) {
+// The languages whose translation of `entry` `rule` counts as missing, each ID once, in the
+// order of the entry's translations; the primary language never counts.
+std::string MissingLanguages(const TEntry& entry, const MissingRule& rule) {
     std::vector<String> ids;
     std::unordered_set<String> seen;
     for (const TTranslation* translation : *entry.Translations()) {
         if (translation->Language() == entry.Project()->PrimaryLanguage()) continue;
-        if (entry.Missing(*translation) == TMissing::No) continue;
+        if (!rule.Missing(entry, *translation)) continue;
         if (seen.insert(translation->Language()->ID()).second) {
             ids.push_back(translation->Language()->ID());
         }
@@ -198,16 +199,17 @@ std::string MissingLanguages(const TEntry& entry) {
     return out;
 }
 
-void CheckProject(TProject& project, const std::string& file, std::ostream& out, int& findings) {
+void CheckProject(TProject& project, const std::string& file, const MissingRule& rule,
+                  std::ostream& out, int& findings) {
     auto report = [&](const std::string& what) {
         out << file << ": " << what << "\n";
         ++findings;
     };
 
     for (const TEntry* entry : *project.Entries()) {
-        if (!entry->IsFullyTranslated()) {
+        if (const std::string missing = MissingLanguages(*entry, rule); !missing.empty()) {
             report("entry " + QuoteText(entry->Name()) + " is not fully translated: missing " +
-                   MissingLanguages(*entry));
+                   missing);
         }
     }
 
@@ -257,13 +259,20 @@ void CheckProject(TProject& project, const std::string& file, std::ostream& out,
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
-    if (int status = FileArguments("check", args, files, err); status != kExitOk) return status;
+    MissingRule rule;
+    auto option = [&](const std::string& arg, std::string& error) {
+        return rule.TakeOption(arg, error);
+    };
+    if (int status = FileArguments("check", args, files, err, option); status != kExitOk) {
+        return status;
+    }
 
     bool ioError = false;
     int findings = 0;
-    for (const std::string& file : files) {
+    for (const std::string& path : files) {
+        const std::string file = DisplayName(path);
         TMemoryStream stream;
-        if (!LoadProjectFile("check", file, stream, err)) {
+        if (!LoadProjectFile("check", path, stream, err)) {
             ioError = true;
             continue;
         }
@@ -289,7 +298,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         stream.Clear();  // the project holds what the checks need
         findings += skipped.Print(file, out);
-        CheckProject(*project, file, out, findings);
+        CheckProject(*project, file, rule, out, findings);
     }
     if (ioError) return kExitUsage;
     return findings > 0 ? kExitFailure : kExitOk;

@@ -75,30 +75,20 @@ void WriteProject(const TProject& project, JsonWriter& json) {
 
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool pretty = false;
-    bool options = true;
     std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && arg == "--pretty") {
-            pretty = true;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return UsageError("dump", "unknown option '" + arg + "'", err);
-        } else {
-            files.push_back(arg);
-        }
+    auto option = [&](const std::string& arg, std::string&) {
+        if (arg != "--pretty") return false;
+        pretty = true;
+        return true;
+    };
+    if (int status = FileArguments("dump", args, files, err, option); status != kExitOk) {
+        return status;
     }
-    if (files.empty()) return UsageError("dump", "missing FILE", err);
     if (files.size() > 1)
         return UsageError("dump", "only one FILE, got '" + files[1] + "' too", err);
 
     TMemoryStream stream;
-    try {
-        stream.LoadFromFile(files[0]);
-    } catch (const Exception& e) {
-        err << "parvox dump: " << PrintableError(e) << "\n";
-        return kExitUsage;
-    }
+    if (!LoadProjectFile("dump", files[0], stream, err)) return kExitUsage;
 
     std::string text;
     JsonWriter json(text, pretty);
@@ -108,8 +98,8 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         WriteProject(project, json);
     } catch (const std::exception& e) {
         if (std::string_view encoding = ForeignEncoding(stream); !encoding.empty()) {
-            err << "parvox dump: " << files[0] << ": not UTF-16LE text: it looks like " << encoding
-                << "\n";
+            err << "parvox dump: " << DisplayName(files[0]) << ": not UTF-16LE text: it looks like "
+                << encoding << "\n";
         }
         text.clear();
         JsonWriter error(text, pretty);

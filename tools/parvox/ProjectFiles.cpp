@@ -1,7 +1,13 @@
 #include "ProjectFiles.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <unicode/utf8.h>
 
@@ -10,15 +16,28 @@
 
 namespace parvox::tool {
 
+std::string DisplayName(const std::string& file) {
+    return file == kStandardInput ? std::string(kStandardInputName) : file;
+}
+
 int FileArguments(std::string_view command, const std::vector<std::string>& args,
-                  std::vector<std::string>& files, std::ostream& err) {
+                  std::vector<std::string>& files, std::ostream& err, const OptionHandler& option) {
     bool options = true;
+    bool standardInput = false;
     for (const std::string& arg : args) {
         if (options && arg == "--") {
             options = false;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return UsageError(command, "unknown option '" + arg + "'", err);
+            std::string error;
+            if (!option || !option(arg, error)) {
+                return UsageError(command, "unknown option '" + arg + "'", err);
+            }
+            if (!error.empty()) return UsageError(command, error, err);
         } else {
+            // Standard input has one content: a second "-" would read it as empty.
+            if (arg == kStandardInput && std::exchange(standardInput, true)) {
+                return UsageError(command, "standard input ('-') given more than once", err);
+            }
             files.push_back(arg);
         }
     }
@@ -26,10 +45,43 @@ int FileArguments(std::string_view command, const std::vector<std::string>& args
     return kExitOk;
 }
 
+namespace {
+
+// ReadStandardInput(): standard input to its end into `stream`, at most kMaxFileSize bytes
+// as for a file; on failure the stream is left empty.
+void ReadStandardInput(TMemoryStream& stream) {
+    const std::string name(kStandardInputName);
+    stream.Clear();
+    try {
+        std::vector<char> chunk(64 * 1024);
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw EReadError("Cannot read " + name + ": " + std::strerror(errno));
+            if (n == 0) break;
+            if (stream.Size() + n > TMemoryStream::kMaxFileSize) {
+                throw EReadError("Cannot read " + name + ": it holds more than " +
+                                 std::to_string(TMemoryStream::kMaxFileSize) + " bytes");
+            }
+            stream.Write(chunk.data(), n);
+        }
+    } catch (...) {
+        stream.Clear();
+        throw;
+    }
+    stream.SetPosition(0);
+}
+
+}  // namespace
+
 bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryStream& stream,
                      std::ostream& err) {
     try {
-        stream.LoadFromFile(file);
+        if (file == kStandardInput) {
+            ReadStandardInput(stream);
+        } else {
+            stream.LoadFromFile(file);
+        }
         return true;
     } catch (const Exception& e) {
         err << "parvox " << command << ": " << PrintableError(e) << "\n";

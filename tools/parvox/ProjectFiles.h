@@ -2,6 +2,7 @@
 // the encoding of a file that does not read.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -12,13 +13,27 @@
 
 namespace parvox::tool {
 
-// FileArguments(): the FILE... arguments of `command` into `files` ("--" ends the options,
-// and there are no others); kExitOk, or kExitUsage after reporting on `err`.
-int FileArguments(std::string_view command, const std::vector<std::string>& args,
-                  std::vector<std::string>& files, std::ostream& err);
+// The FILE argument that stands for standard input, and the name reports give it.
+inline constexpr std::string_view kStandardInput = "-";
+inline constexpr std::string_view kStandardInputName = "<stdin>";
 
-// LoadProjectFile(): the file's bytes into `stream`; false after reporting on `err` when the
-// file cannot be opened or read.
+// DisplayName(): how reports name the FILE argument `file`: "<stdin>" for "-", else as given.
+std::string DisplayName(const std::string& file);
+
+// OptionHandler: offered each argument that looks like an option; returns false when it is
+// not one of the command's, true when it is (with `error` set when its value is wrong).
+using OptionHandler = std::function<bool(const std::string& arg, std::string& error)>;
+
+// FileArguments(): the FILE... arguments of `command` into `files`. "--" ends the options;
+// "-" is standard input, at most once. The other arguments starting with "-" go to `option`
+// (none without it). kExitOk, or kExitUsage after reporting on `err`.
+int FileArguments(std::string_view command, const std::vector<std::string>& args,
+                  std::vector<std::string>& files, std::ostream& err,
+                  const OptionHandler& option = nullptr);
+
+// LoadProjectFile(): the bytes of `file` (standard input for "-", read to its end) into
+// `stream`; false after reporting on `err` when the file cannot be opened or read, or holds
+// more than TMemoryStream::kMaxFileSize bytes.
 bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryStream& stream,
                      std::ostream& err);
 

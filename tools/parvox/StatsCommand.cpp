@@ -7,6 +7,7 @@
 
 #include "Command.h"
 #include "Errors.h"
+#include "MissingRule.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
@@ -24,11 +25,12 @@ std::string Share(int part, int whole) {
     return buffer;
 }
 
-// A translation counts when an entry's first translation in that language is neither blank
-// nor equal to the source text. The primary language never misses one (the source text is
-// written in it, and an empty translation shows the source). One pass over each entry's
-// translations, so a project with many languages costs entries x languages.
-void AddRows(const TProject& project, const std::string& file, std::vector<Row>& rows) {
+// A translation counts when an entry's first translation in that language is not missing by
+// `rule`. The primary language never misses one (the source text is written in it, and an
+// empty translation shows the source). One pass over each entry's translations, so a project
+// with many languages costs entries x languages.
+void AddRows(const TProject& project, const std::string& file, const MissingRule& rule,
+             std::vector<Row>& rows) {
     const int entries = project.Entries()->Count();
     // A language listed twice is one language.
     std::vector<const TLanguage*> languages;
@@ -44,7 +46,7 @@ void AddRows(const TProject& project, const std::string& file, std::vector<Row>&
             auto it = number.find(translation->Language());
             if (it == number.end() || lastEntry[it->second] == e) continue;
             lastEntry[it->second] = e;
-            if (entry.Missing(*translation) == TMissing::No) ++translated[it->second];
+            if (!rule.Missing(entry, *translation)) ++translated[it->second];
         }
     }
     for (size_t n = 0; n < languages.size(); ++n) {
@@ -89,20 +91,27 @@ void PrintTable(const std::vector<Row>& rows, std::ostream& out) {
 
 int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
-    if (int status = FileArguments("stats", args, files, err); status != kExitOk) return status;
+    MissingRule rule;
+    auto option = [&](const std::string& arg, std::string& error) {
+        return rule.TakeOption(arg, error);
+    };
+    if (int status = FileArguments("stats", args, files, err, option); status != kExitOk) {
+        return status;
+    }
 
     std::vector<Row> rows = {{"FILE", "PROJECT", "LANGUAGE", "ENTRIES", "TRANSLATED", "SHARE"}};
     bool ioError = false;
     bool readError = false;
-    for (const std::string& file : files) {
+    for (const std::string& path : files) {
+        const std::string file = DisplayName(path);
         TMemoryStream stream;
-        if (!LoadProjectFile("stats", file, stream, err)) {
+        if (!LoadProjectFile("stats", path, stream, err)) {
             ioError = true;
             continue;
         }
         try {
             TProject project(stream);
-            AddRows(project, file, rows);
+            AddRows(project, file, rule, rows);
         } catch (const std::exception& e) {
             err << "parvox stats: " << file << ": cannot read: " << PrintableError(e) << "\n";
             if (std::string_view encoding = ForeignEncoding(stream); !encoding.empty()) {

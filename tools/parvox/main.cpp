@@ -13,6 +13,7 @@ namespace {
 void PrintUsage(std::ostream& out) {
     out << "usage: parvox COMMAND [ARGS...]\n"
            "       parvox COMMAND --help\n"
+           "       parvox --version\n"
            "\n"
            "commands:\n";
     for (const Command& command : Commands()) {
@@ -36,6 +37,11 @@ int Main(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintUsage(std::cerr);
         return kExitUsage;
+    }
+    if (args[0] == "--version") {
+        // The version of the build, from the project's CMake version.
+        std::cout << "parvox " << PARVOX_VERSION << "\n";
+        return kExitOk;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
         if (args.size() > 1 && args[0] == "help") {
