@@ -5,11 +5,12 @@
 #   target_link_libraries(app PRIVATE Parvox::parvox)          # or Parvox::qt for the controls
 #   parvox_add_resources(app RCDATA PARVOXLANGAPP app.lng)
 #
-# Exported targets: Parvox::platform, Parvox::parvox, Parvox::validate (the program that
-# parvox_add_resources runs to read embedded projects at build time) and, in a build with the
-# GUI, Parvox::qt (the Qt controls together with the language icon list), Parvox::qt_controls
-# and Parvox::icons. Only these targets and the tool are installed, so building them is enough
-# before an install: cmake --build <dir> --target parvox_install_targets.
+# Exported targets, named as in the build tree: Parvox::platform, Parvox::parvox,
+# Parvox::validate (the program that parvox_add_resources runs to read embedded projects at
+# build time) and, in a build with the GUI, Parvox::qt (the Qt controls together with the
+# language icon list), Parvox::qt_controls and Parvox::icons. Only these targets and the tool
+# are installed, so building them is enough before an install:
+# cmake --build <dir> --target parvox_install_targets.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -29,23 +30,18 @@ install(EXPORT ParvoxTargets
     DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
 
 # Every public header, the test doubles under parvox/testing included (consumers' tests use
-# them). The icon list's header needs Qt and goes with the Qt part.
+# them). Each target's include root is copied whole; the Qt part's roots go with the Qt part.
 install(DIRECTORY "${_parvox_root}/platform/include/" "${_parvox_root}/lib/include/"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
-    FILES_MATCHING PATTERN "*.h"
-    PATTERN "LanguageIcons.h" EXCLUDE)
+    FILES_MATCHING PATTERN "*.h")
 
 set(_parvox_install_targets parvox_platform parvox parvox_validate)
 
 if(PARVOX_GUI)
-    # Parvox::qt, as consumers know it, is the controls with the icon list; inside this build
-    # the controls alone carry that name, so the installed controls are Parvox::qt_controls.
-    add_library(parvox_qt_package INTERFACE)
-    target_link_libraries(parvox_qt_package INTERFACE parvox_icons parvox_qt)
-    set_target_properties(parvox_qt PROPERTIES EXPORT_NAME qt_controls)
+    set_target_properties(parvox_qt_controls PROPERTIES EXPORT_NAME qt_controls)
     set_target_properties(parvox_icons PROPERTIES EXPORT_NAME icons)
-    set_target_properties(parvox_qt_package PROPERTIES EXPORT_NAME qt)
-    install(TARGETS parvox_qt parvox_icons parvox_qt_package
+    set_target_properties(parvox_qt PROPERTIES EXPORT_NAME qt)
+    install(TARGETS parvox_qt_controls parvox_icons parvox_qt
         EXPORT ParvoxQtTargets
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
     # The Qt bridge (Parvox::qtbridge: any Qt widget tree translated, tr() answered from the
@@ -61,12 +57,10 @@ if(PARVOX_GUI)
     install(EXPORT ParvoxQtTargets
         NAMESPACE Parvox::
         DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
-    install(DIRECTORY "${_parvox_root}/platform/qt/include/"
+    install(DIRECTORY "${_parvox_root}/platform/qt/include/" "${_parvox_root}/lib/icons/include/"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
         FILES_MATCHING PATTERN "*.h")
-    install(FILES "${_parvox_root}/lib/include/parvox/LanguageIcons.h"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/parvox")
-    list(APPEND _parvox_install_targets parvox_qt parvox_icons)
+    list(APPEND _parvox_install_targets parvox_qt_controls parvox_icons)
 endif()
 
 if(TARGET parvox_tool)
