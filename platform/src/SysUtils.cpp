@@ -39,7 +39,7 @@ Converter OpenDefaultConverter() {
     UErrorCode status = U_ZERO_ERROR;
     Converter conv(ucnv_open(nullptr, &status));
     if (U_FAILURE(status)) {
-        throw EConvertError("cannot open the host's 8-bit code page converter");
+        throw EConvertError("Cannot open the host's 8-bit code page converter");
     }
     return conv;
 }
@@ -57,7 +57,7 @@ std::string To8Bit(StringView text) {
     ucnv_fromUChars(conv.get(), out.data(), needed + 1, text.data(),
                     static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
-        throw EConvertError("text does not convert to the host's 8-bit code page");
+        throw EConvertError("Text does not convert to the host's 8-bit code page");
     }
     return out;
 }

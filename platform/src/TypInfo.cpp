@@ -67,7 +67,7 @@ const TPropInfo& Require(const TObject& obj, StringView name) {
 }
 
 [[noreturn]] void WrongKind(const TObject& obj, const TPropInfo& prop, const char16_t* wanted) {
-    throw Exception(u"property " + obj.ClassName() + u"." + prop.Name + u" is not " + wanted);
+    throw Exception(u"Property " + obj.ClassName() + u"." + prop.Name + u" is not " + wanted);
 }
 
 }  // namespace
