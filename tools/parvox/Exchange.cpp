@@ -301,8 +301,7 @@ bool SameLanguage(std::string_view tag, StringView id) {
     const std::string want = ToUtf8(id);
     if (first.size() != want.size()) return false;
     for (size_t i = 0; i < first.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(first[i]) != lower(want[i])) return false;
+        if (parvox::LowerAscii(first[i]) != parvox::LowerAscii(want[i])) return false;
     }
     return true;
 }

@@ -301,9 +301,7 @@ std::vector<ExchangeOccurrence> References(const char* comments) {
 
 std::string LowerAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : out) c = parvox::LowerAscii(c);
     return out;
 }
 
