@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "IgnoredObjects.h"
 #include "ListenerRegistry.h"
 #include "ProjectIndex.h"
 #include "ReaderSlots.h"
@@ -109,7 +110,8 @@ TLanguage* TLanguageManager::DetermineLanguage(const Projects& projects, TLangua
 }
 
 TLanguageManager::TLanguageManager()
-    : FSync(std::make_unique<detail::ReaderSlots>()),
+    : FIgnoredObjects(std::make_unique<detail::IgnoredObjects>()),
+      FSync(std::make_unique<detail::ReaderSlots>()),
       FWriters(std::make_unique<std::mutex>()),
       FListeners(std::make_shared<detail::ListenerRegistry>()) {
     try {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "IgnoredObjects.h"
 #include "PointerSet.h"
 #include "parvox/Collections.h"
 #include "parvox/LanguageManager.h"
@@ -44,6 +45,18 @@ void TLanguageManager::Translate(TComponent* C, const TTranslateProc& PreTransla
     if (PostTranslate) PostTranslate();
 }
 
+void TLanguageManager::IgnoreObject(TComponent* C) {
+    if (C != nullptr) FIgnoredObjects->Add(*C);
+}
+
+void TLanguageManager::UnignoreObject(TComponent* C) {
+    if (C != nullptr) FIgnoredObjects->Remove(*C);
+}
+
+bool TLanguageManager::IsIgnoredObject(const TComponent* C) const {
+    return C != nullptr && FIgnoredObjects->Contains(C);
+}
+
 namespace {
 
 // One object under way: how far the walk has come through its properties, the items of the
@@ -78,6 +91,7 @@ void TLanguageManager::WalkTexts(TObject* Root, TComponent* RootOwner, TVisited&
         for (TClass ignored : FIgnoreClassList) {
             if (obj->InheritsFrom(ignored)) return;
         }
+        if (FIgnoredObjects->Contains(obj)) return;
         if (!Visited.Insert(obj)) return;
         auto* component = dynamic_cast<TComponent*>(obj);
         stack.push_back(WalkFrame{obj, component != nullptr ? component : markerOwner, component});

@@ -111,13 +111,18 @@ TComponentExtension* TComponent::Extension(const void* key) const {
 }
 
 void TComponent::SetExtension(const void* key, std::unique_ptr<TComponentExtension> extension) {
-    for (auto& [k, ext] : extensions_) {
-        if (k == key) {
-            ext = std::move(extension);
-            return;
+    for (auto it = extensions_.begin(); it != extensions_.end(); ++it) {
+        if (it->first != key) continue;
+        if (extension != nullptr) {
+            it->second = std::move(extension);
+        } else {
+            // Taken out of the list before it is destroyed: its destructor may ask for it.
+            std::unique_ptr<TComponentExtension> removed = std::move(it->second);
+            extensions_.erase(it);
         }
+        return;
     }
-    extensions_.emplace_back(key, std::move(extension));
+    if (extension != nullptr) extensions_.emplace_back(key, std::move(extension));
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "parvox/LanguageManager.h"
+#include "parvox/Project.h"
 #include "parvox/TranslationMarkers.h"
 #include "support/ProjectText.h"
 #include "support/TestComponents.h"
@@ -290,6 +291,61 @@ TEST_F(WalkTest, IgnoredClassesAndDescendantsAreNeitherTranslatedNorWalked) {
     placedInGroup->caption = u"Tip";
     To(u"de");
     EXPECT_EQ(placedInGroup->caption, u"Tip");
+}
+
+// A single control that shows data, not a text of the application, is left alone with what
+// it owns, however the walk reaches it; other objects of its class are translated.
+TEST_F(WalkTest, IgnoredObjectsAndWhatTheyOwnAreSkipped) {
+    auto* data = new TTestControl(&form);
+    data->caption = u"Item";
+    auto* inData = new TTestControl(data);
+    inData->caption = u"Tip";
+    auto* sibling = new TTestControl(&form);
+    sibling->caption = u"Exit";
+    sibling->SetRef(data);  // reached through a reference too
+    manager->IgnoreObject(data);
+    manager->IgnoreObject(nullptr);
+    EXPECT_TRUE(manager->IsIgnoredObject(data));
+    EXPECT_FALSE(manager->IsIgnoredObject(sibling));
+    To(u"de");
+    EXPECT_EQ(data->caption, u"Item");
+    EXPECT_EQ(inData->caption, u"Tip");
+    EXPECT_EQ(sibling->caption, u"Beenden");
+    EXPECT_EQ(MarkersOf(form, data), 0);
+    EXPECT_EQ(MarkersOf(*data, inData), 0);
+
+    TProject collected(u"texts", nullptr);
+    manager->CollectTexts(&form, collected);
+    ASSERT_EQ(collected.Entries()->Count(), 1);
+    EXPECT_EQ((*collected.Entries())[0]->Name(), u"Exit");
+
+    manager->UnignoreObject(data);
+    EXPECT_FALSE(manager->IsIgnoredObject(data));
+    To(u"de");
+    EXPECT_EQ(data->caption, u"Eintrag");
+    EXPECT_EQ(inData->caption, u"Tipp");
+
+    // The root itself: the pass changes nothing.
+    manager->IgnoreObject(&form);
+    To(u"en");
+    EXPECT_EQ(sibling->caption, u"Beenden");
+}
+
+// Under AddressSanitizer: a component freed first must not be reached by the manager's end,
+// nor a manager freed first by the component's.
+TEST_F(WalkTest, IgnoredObjectsAreForgottenWhenFreed) {
+    auto* freedFirst = new TTestControl(&form);
+    manager->IgnoreObject(freedFirst);
+    manager->IgnoreObject(freedFirst);  // once is enough
+    delete freedFirst;
+    auto* outliving = new TTestControl(&form);
+    manager->IgnoreObject(outliving);
+    auto* unignored = new TTestControl(&form);
+    manager->IgnoreObject(unignored);
+    manager->UnignoreObject(unignored);
+    manager.reset();
+    delete outliving;
+    delete unignored;
 }
 
 TEST_F(WalkTest, NilRootStillRunsBothStepsInOrder) {

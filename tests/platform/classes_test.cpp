@@ -136,6 +136,19 @@ TEST(ComponentTest, ExtensionFollowsOwnedComponents) {
     EXPECT_EQ(live, 0);
 }
 
+// Setting nullptr removes the extension: components joining later are not told of it.
+TEST(ComponentTest, NullExtensionRemovesIt) {
+    int live = 0;
+    static const int key = 0;
+    TComponent root(nullptr);
+    root.SetExtension(&key, std::make_unique<CountingExtension>(&live));
+    root.SetExtension(&key, nullptr);
+    EXPECT_EQ(root.Extension(&key), nullptr);
+    new TComponent(&root);
+    EXPECT_EQ(live, 0);
+    root.SetExtension(&key, nullptr);  // none: nothing happens
+}
+
 class TItem : public TCollectionItem {
     PARVOX_DECLARE_CLASS()
     String caption;

@@ -22,6 +22,7 @@ class LoadedProject;
 class ReaderSlots;
 class PointerSet;
 class ListenerRegistry;
+class IgnoredObjects;
 }  // namespace detail
 
 // Component classes that the translation walk skips, together with their descendants. The
@@ -94,6 +95,19 @@ class TLanguageManager : public TObject {
     // IgnoreClassList: classes whose objects (and their descendants') the walk skips.
     TClassList& IgnoreClassList() { return FIgnoreClassList; }
 
+    // IgnoreObject(): the walk (Translate, CollectTexts) skips C itself, as it skips objects
+    // of an ignored class: its texts, what it owns and what is reached only through it; for
+    // a control whose caption shows data rather than a text of the application. C is
+    // forgotten when it is destroyed, so it may be freed at any time, before or after the
+    // manager. nullptr, or a component already ignored, changes nothing. The GUI thread only,
+    // as the walk.
+    void IgnoreObject(TComponent* C);
+    // UnignoreObject(): the walk visits C again; nullptr or a component not ignored changes
+    // nothing.
+    void UnignoreObject(TComponent* C);
+    // IsIgnoredObject(): whether IgnoreObject(C) is in force.
+    bool IsIgnoredObject(const TComponent* C) const;
+
     // Translate(): translates C, its owned components and everything reachable through its
     // object-valued published properties into the current language. nullptr does nothing.
     void Translate(TComponent* C);
@@ -145,6 +159,7 @@ private:
     TLanguage* FCurrentLanguage = nullptr;
     std::vector<String> FStartupErrors;  // written once, in the constructor
     TClassList FIgnoreClassList;
+    std::unique_ptr<detail::IgnoredObjects> FIgnoredObjects;
     std::size_t FLastWalkSize = 0;  // objects the last walk visited: the next one's guess
     // Readers (Get) lock one slot of their own, writers lock every slot, so that readers on
     // different threads never write to a shared cache line.

@@ -72,7 +72,8 @@ class TComponent : public TPersistent {
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 
-    // Extensions, keyed by the address of a tag the caller owns; nullptr if none.
+    // Extensions, keyed by the address of a tag the caller owns; nullptr if none. Setting
+    // nullptr destroys and removes the extension of that key.
     TComponentExtension* Extension(const void* key) const;
     void SetExtension(const void* key, std::unique_ptr<TComponentExtension> extension);
 
