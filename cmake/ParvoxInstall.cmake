@@ -74,7 +74,8 @@ add_dependencies(parvox_install_targets ${_parvox_install_targets})
 
 configure_package_config_file("${_parvox_root}/cmake/ParvoxConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/ParvoxConfig.cmake"
-    INSTALL_DESTINATION "${PARVOX_INSTALL_CMAKEDIR}")
+    INSTALL_DESTINATION "${PARVOX_INSTALL_CMAKEDIR}"
+    PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/ParvoxConfigVersion.cmake"
     VERSION "${PROJECT_VERSION}"
     COMPATIBILITY SameMinorVersion)

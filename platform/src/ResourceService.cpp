@@ -1,41 +1,12 @@
 #include "parvox/ResourceService.h"
 
-#include <atomic>
 #include <string_view>
 
-namespace parvox {
+#include "parvox/ResourceTable.h"
 
-namespace {
-
-// The layout that cmake/ParvoxResources.cmake writes; both sides must change together, and
-// the version number with them.
-struct ResourceEntry {
-    std::uint32_t kind;
-    std::uint32_t id;
-    const char* name;
-    std::size_t nameSize;
-    const unsigned char* data;
-    std::size_t size;
-};
-
-struct ResourceTable {
-    std::uint32_t magic;
-    std::uint32_t version;
-    std::size_t count;
-    const ResourceEntry* entries;
-};
-
-constexpr std::uint32_t kTableMagic = 0x52585650u;  // "PVXR"
-constexpr std::uint32_t kTableVersion = 1;
-
-enum ResourceKind : std::uint32_t { kRawData = 1, kIcon = 2, kString = 3 };
-
-}  // namespace
-
-}  // namespace parvox
-
-// Defined by the linker when some object of this executable has the section. Weak, so that a
-// program without resources links and has none; hidden, so that each module reads its own.
+// Defined by the linker around PARVOX_RESOURCE_SECTION when some object of this executable
+// has it. Weak, so that a program without resources links and has none; hidden, so that each
+// module reads its own.
 extern "C" {
 extern const void* const __start_parvox_resources[] __attribute__((weak, visibility("hidden")));
 extern const void* const __stop_parvox_resources[] __attribute__((weak, visibility("hidden")));
@@ -51,6 +22,10 @@ String TResourceName::ToString() const {
 }
 
 namespace {
+
+using resource_table::Kind;
+using ResourceEntry = resource_table::Entry;
+using ResourceTable = resource_table::Table;
 
 std::span<const std::byte> Bytes(const ResourceEntry& e) {
     return {reinterpret_cast<const std::byte*>(e.data), e.size};
@@ -69,7 +44,8 @@ const ResourceEntry* FindEntry(Visit&& visit) {
     for (const void* const* p = begin; p != end; ++p) {
         // Zero padding between the pointers of different objects reads as null.
         auto* table = static_cast<const ResourceTable*>(*p);
-        if (table == nullptr || table->magic != kTableMagic || table->version != kTableVersion) {
+        if (table == nullptr || table->magic != resource_table::kMagic ||
+            table->version != resource_table::kVersion) {
             continue;
         }
         for (std::size_t i = 0; i < table->count; ++i) {
@@ -84,7 +60,7 @@ public:
     std::vector<TResourceName> RawDataNames() const override {
         std::vector<TResourceName> names;
         FindEntry([&](const ResourceEntry& e) {
-            if (e.kind == kRawData) {
+            if (e.kind == Kind::RawData) {
                 names.push_back(e.name == nullptr ? TResourceName(static_cast<std::uint16_t>(e.id))
                                                   : TResourceName(NameOf(e)));
             }
@@ -95,7 +71,7 @@ public:
 
     std::unique_ptr<TCustomMemoryStream> OpenRawData(const TResourceName& name) const override {
         const ResourceEntry* found = FindEntry([&](const ResourceEntry& e) {
-            if (e.kind != kRawData) return false;
+            if (e.kind != Kind::RawData) return false;
             if (name.IsInteger()) return e.name == nullptr && e.id == name.Id();
             return e.name != nullptr && NameOf(e) == name.Text();
         });
@@ -108,35 +84,25 @@ public:
 
     std::span<const std::byte> FindIcon(StringView name) const override {
         const ResourceEntry* found = FindEntry([&](const ResourceEntry& e) {
-            return e.kind == kIcon && SameTextAscii(NameOf(e), name);
+            return e.kind == Kind::Icon && SameTextAscii(NameOf(e), name);
         });
         return found ? Bytes(*found) : std::span<const std::byte>();
     }
 
     std::optional<String> FindString(StringView name) const override {
         const ResourceEntry* found = FindEntry(
-            [&](const ResourceEntry& e) { return e.kind == kString && NameOf(e) == name; });
+            [&](const ResourceEntry& e) { return e.kind == Kind::String && NameOf(e) == name; });
         if (found == nullptr) return std::nullopt;
         return FromUtf8(std::string_view(reinterpret_cast<const char*>(found->data), found->size));
     }
 };
 
-// Constant-initialised, so an override can be installed and read during static initialisation.
-constinit std::atomic<IResourceService*> g_override{nullptr};
-
 }  // namespace
 
 IResourceService& HostResources() {
-    if (IResourceService* s = g_override.load(std::memory_order_acquire)) return *s;
+    if (IResourceService* service = HostServiceOverride<IResourceService>()) return *service;
     static LinkedResourceService linked;
     return linked;
-}
-
-ScopedResourceService::ScopedResourceService(IResourceService& service)
-    : previous_(g_override.exchange(&service, std::memory_order_acq_rel)) {}
-
-ScopedResourceService::~ScopedResourceService() {
-    g_override.store(previous_, std::memory_order_release);
 }
 
 String LoadResString(StringView name) {

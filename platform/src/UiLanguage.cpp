@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -158,22 +157,12 @@ public:
     }
 };
 
-// Constant-initialised, so an override can be installed and read during static initialisation.
-constinit std::atomic<IUiLanguageService*> g_override{nullptr};
-
 }  // namespace
 
 IUiLanguageService& HostUiLanguage() {
-    if (IUiLanguageService* s = g_override.load(std::memory_order_acquire)) return *s;
+    if (IUiLanguageService* service = HostServiceOverride<IUiLanguageService>()) return *service;
     static EnvironmentUiLanguageService environment;
     return environment;
-}
-
-ScopedUiLanguageService::ScopedUiLanguageService(IUiLanguageService& service)
-    : previous_(g_override.exchange(&service, std::memory_order_acq_rel)) {}
-
-ScopedUiLanguageService::~ScopedUiLanguageService() {
-    g_override.store(previous_, std::memory_order_release);
 }
 
 }  // namespace parvox

@@ -21,78 +21,50 @@
 
 #include "DemoForm.h"
 #include "parvox/LanguageManager.h"
-#include "parvox/LocaleService.h"
 #include "parvox/Project.h"
 #include "parvox/ResourceService.h"
 #include "parvox/TranslationMarkers.h"
-#include "parvox/UiLanguage.h"
-#include "parvox/testing/FakeLocaleService.h"
-#include "parvox/testing/FakeResourceService.h"
-#include "parvox/testing/FakeUiLanguageService.h"
-#include "parvox/testing/ScopedLanguageList.h"
+#include "support/CaseName.h"
+#include "support/TestHost.h"
 
 namespace parvox::testing {
 namespace {
-
-constexpr std::uint16_t kEnglishUs = 0x0409;
-constexpr std::uint16_t kGerman = 0x0407;
-constexpr std::uint16_t kFrench = 0x040C;
 
 std::string Utf8(const String& s) {
     return ToUtf8(s);
 }
 
-FakeLocaleService EnglishGermanFrench() {
-    FakeLocaleService locales;
-    locales.AddLocale(kEnglishUs, "en", "English")
-        .AddLocale(kGerman, "de", "German")
-        .AddLocale(kFrench, "fr", "French");
-    return locales;
-}
-
-// The host the dialog starts on: the fake locales, a catalogue built from them, the chosen
-// interface language, and a language manager made under them and installed as the
-// process-wide one (the form uses that). Resources are the real ones linked into this test.
+// The host the dialog starts on: the test host with the chosen interface language and the
+// resources linked into this test, and a language manager made under it and installed as the
+// process-wide one (the form uses that).
 class DemoHost {
 public:
     // Without `projects`, the host's resources are the embedded ones less every project.
     explicit DemoHost(std::optional<std::uint16_t> uiLanguage,
                       const TClassInfo* ignoredClass = nullptr, bool projects = true)
-        : ui_(uiLanguage),
-          uiGuard_(ui_),
-          catalogue_(std::make_unique<TLanguageList>(true)),
-          resourceGuard_(projects ? nullptr : WithoutProjects(resources_)),
-          manager_(MakeManager(ignoredClass)),
-          previous_(std::exchange(LanguageManager, manager_.get())) {}
+        : host_(TestHost::Resources::Linked) {
+        host_.ui.Set(uiLanguage);
+        if (!projects) {
+            for (const char16_t* icon : {u"DE", u"EN", u"FR", u"MAINICON"}) {
+                host_.resources.AddIcon(icon, HostResources().FindIcon(icon));
+            }
+            host_.resources.AddString(u"SIncludeTest", LoadResString(u"SIncludeTest"));
+            host_.UseFakeResources();
+        }
+        manager_ = std::make_unique<TLanguageManager>();
+        if (ignoredClass != nullptr) manager_->IgnoreClassList().Add(ignoredClass);
+        previous_ = std::exchange(LanguageManager, manager_.get());
+    }
     ~DemoHost() { LanguageManager = previous_; }
     DemoHost(const DemoHost&) = delete;
     DemoHost& operator=(const DemoHost&) = delete;
 
-    TLanguage* Lang(StringView id) const { return catalogue_.List().FindLanguage(id); }
+    TLanguage* Lang(StringView id) const { return host_.Lang(id); }
 
 private:
-    static std::unique_ptr<ScopedResourceService> WithoutProjects(FakeResourceService& fake) {
-        for (const char16_t* icon : {u"DE", u"EN", u"FR", u"MAINICON"}) {
-            fake.AddIcon(icon, HostResources().FindIcon(icon));
-        }
-        fake.AddString(u"SIncludeTest", LoadResString(u"SIncludeTest"));
-        return std::make_unique<ScopedResourceService>(fake);
-    }
-    static std::unique_ptr<TLanguageManager> MakeManager(const TClassInfo* ignoredClass) {
-        auto manager = std::make_unique<TLanguageManager>();
-        if (ignoredClass != nullptr) manager->IgnoreClassList().Add(ignoredClass);
-        return manager;
-    }
-
-    FakeLocaleService locales_ = EnglishGermanFrench();
-    ScopedLocaleService localeGuard_{locales_};
-    FakeUiLanguageService ui_;
-    ScopedUiLanguageService uiGuard_;
-    ScopedLanguageList catalogue_;
-    FakeResourceService resources_;
-    std::unique_ptr<ScopedResourceService> resourceGuard_;
+    TestHost host_;
     std::unique_ptr<TLanguageManager> manager_;
-    TLanguageManager* previous_;
+    TLanguageManager* previous_ = nullptr;
 };
 
 // What the user sees of the dialog's texts and the picker.
@@ -269,7 +241,6 @@ struct StartCase {
     const char* name;
     std::optional<std::uint16_t> uiLanguage;
     DialogState (*expected)();
-    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DemoStartTest : public DemoFormTest, public ::testing::WithParamInterface<StartCase> {};
@@ -288,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"EnglishUs", kEnglishUs, English},
         StartCase{"FrenchWithoutFrenchTranslation", kFrench, English},
         StartCase{"NoInterfaceLanguage", std::nullopt, English}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DemoFormTest, WithoutProjectsThePickerIsEmptyAndNothingIsTranslated) {
     TfrmMain& form = Start(kGerman, nullptr, false);
@@ -309,7 +280,6 @@ struct PickCase {
     std::optional<std::uint16_t> uiLanguage;
     std::vector<const char16_t*> picks;
     DialogState (*expected)();
-    friend void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DemoPickTest : public DemoFormTest, public ::testing::WithParamInterface<PickCase> {};
@@ -335,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Picking the current language again shows what was there.
         PickCase{"GermanAgain", kGerman, {u"de"}, German},
         PickCase{"EnglishAgain", kEnglishUs, {u"en"}, English}),
-    [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DemoFormTest, PickingTheCurrentLanguageMovesNothing) {
     TfrmMain& form = Start(kGerman);

@@ -1,4 +1,4 @@
-// Helpers for the language-data tests: a small host catalogue and a readable project summary.
+// Helpers for the language-data tests: their host's locales and a readable project summary.
 #pragma once
 
 #include <cstdio>
@@ -7,35 +7,22 @@
 
 #include "parvox/LanguageObjects.h"
 #include "parvox/testing/FakeLocaleService.h"
-#include "parvox/testing/ScopedLanguageList.h"
 #include "support/ProjectText.h"
+#include "support/TestHost.h"
 
 namespace parvox::testing {
 
-// A host with English (twice), German, French and Indonesian ("id"), whose catalogue stands in
-// for LanguageList while the object lives.
-class TestCatalogue {
-public:
-    TestCatalogue() = default;
-
-    TLanguage* operator[](StringView id) const { return list_.List().FindLanguage(id); }
-    TLanguageList& List() const { return list_.List(); }
-
-    static FakeLocaleService MakeHost() {
-        FakeLocaleService host;
-        host.AddLocale(0x0409, "en", "English")
-            .AddLocale(0x0407, "de", "German")
-            .AddLocale(0x040C, "fr", "French")
-            .AddLocale(0x0421, "id", "Indonesian")
-            .AddLocale(0x0809, "en", "English");
-        return host;
-    }
-
-private:
-    FakeLocaleService host_ = MakeHost();
-    ScopedLocaleService scopedHost_{host_};
-    ScopedLanguageList list_{std::make_unique<TLanguageList>(true)};
-};
+// LanguageDataLocales(): the host of the language-data tests, for a TestHost: English (twice),
+// German, French and Indonesian ("id").
+inline FakeLocaleService LanguageDataLocales() {
+    FakeLocaleService host;
+    host.AddLocale(0x0409, "en", "English")
+        .AddLocale(0x0407, "de", "German")
+        .AddLocale(0x040C, "fr", "French")
+        .AddLocale(0x0421, "id", "Indonesian")
+        .AddLocale(0x0809, "en", "English");
+    return host;
+}
 
 // Visible(): text with CR, LF, U+0000 and other controls or non-ASCII units spelled out.
 inline std::string Visible(StringView text) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LanguageDataTesting.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -114,11 +115,11 @@ TEST_P(CatalogueTest, PopulatesFromHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CatalogueTest, ::testing::ValuesIn(CatalogueCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(CatalogueFind, ByTextIgnoresAsciiCaseOnly) {
-    testing::TestCatalogue catalogue;
-    const TLanguageList& list = catalogue.List();
+    testing::TestHost catalogue(testing::LanguageDataLocales());
+    const TLanguageList& list = catalogue.Catalogue();
     ASSERT_NE(list.FindLanguage(u"en"), nullptr);
     EXPECT_EQ(list.FindLanguage(u"EN"), list.FindLanguage(u"en"));
     EXPECT_EQ(list.FindLanguage(u"En")->Name(), u"English");
@@ -128,33 +129,33 @@ TEST(CatalogueFind, ByTextIgnoresAsciiCaseOnly) {
 }
 
 TEST(CatalogueFind, ByObjectMapsAnotherListsLanguageById) {
-    testing::TestCatalogue catalogue;
+    testing::TestHost catalogue(testing::LanguageDataLocales());
     FakeLocaleService other;
     other.AddLocale(0x0407, "de", "Deutsch");
     ScopedLocaleService scoped(other);
     TLanguageList otherList(true);
     ASSERT_EQ(otherList.Count(), 1);
-    EXPECT_EQ(catalogue.List().FindLanguage(otherList[0]), catalogue[u"de"]);
-    EXPECT_EQ(catalogue.List().FindLanguage(static_cast<const TLanguage*>(nullptr)), nullptr);
-    EXPECT_EQ(otherList.FindLanguage(catalogue[u"fr"]), nullptr);
+    EXPECT_EQ(catalogue.Catalogue().FindLanguage(otherList[0]), catalogue.Lang(u"de"));
+    EXPECT_EQ(catalogue.Catalogue().FindLanguage(static_cast<const TLanguage*>(nullptr)), nullptr);
+    EXPECT_EQ(otherList.FindLanguage(catalogue.Lang(u"fr")), nullptr);
 }
 
 TEST(CatalogueOwnership, UnpopulatedListFreesNoLanguage) {
-    testing::TestCatalogue catalogue;
+    testing::TestHost catalogue(testing::LanguageDataLocales());
     {
         TLanguageList refs(false);
         EXPECT_FALSE(refs.Populated());
-        refs.Add(catalogue[u"de"]);
-        refs.Add(catalogue[u"de"]);
+        refs.Add(catalogue.Lang(u"de"));
+        refs.Add(catalogue.Lang(u"de"));
     }
     // Still alive: ASan reports a use after free otherwise.
-    EXPECT_EQ(catalogue[u"de"]->Name(), u"German");
+    EXPECT_EQ(catalogue.Lang(u"de")->Name(), u"German");
 }
 
 TEST(CatalogueOwnership, TypedAccessOutOfRangeRaisesListError) {
-    testing::TestCatalogue catalogue;
-    EXPECT_THROW(catalogue.List()[catalogue.List().Count()], EListError);
-    EXPECT_THROW(catalogue.List()[-1], EListError);
+    testing::TestHost catalogue(testing::LanguageDataLocales());
+    EXPECT_THROW(catalogue.Catalogue()[catalogue.Catalogue().Count()], EListError);
+    EXPECT_THROW(catalogue.Catalogue()[-1], EListError);
 }
 
 TEST(ProcessCatalogue, ExistsBeforeMainAndCanBeSwapped) {
@@ -162,8 +163,8 @@ TEST(ProcessCatalogue, ExistsBeforeMainAndCanBeSwapped) {
     EXPECT_TRUE(LanguageList->Populated());
     TLanguageList* host = LanguageList;
     {
-        testing::TestCatalogue catalogue;
-        EXPECT_EQ(LanguageList, &catalogue.List());
+        testing::TestHost catalogue(testing::LanguageDataLocales());
+        EXPECT_EQ(LanguageList, &catalogue.Catalogue());
         EXPECT_EQ(Listing(*LanguageList), "de=German|fr=French|id=Indonesian|en=English");
     }
     EXPECT_EQ(LanguageList, host);

@@ -10,6 +10,7 @@
 
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -110,8 +111,7 @@ TEST_P(StartTest, LoadsEmbeddedProjectsAndChoosesALanguage) {
     EXPECT_EQ(manager.Get(u"Exit"), c.exit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartTest, ::testing::ValuesIn(StartCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StartTest, ::testing::ValuesIn(StartCases()), CaseName());
 
 class ManagerTest : public ::testing::Test {
 protected:

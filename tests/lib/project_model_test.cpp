@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "LanguageDataTesting.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
 
 using testing::Describe;
-using testing::TestCatalogue;
+using testing::LanguageDataLocales;
+using testing::TestHost;
 
 // ---- TextHash -------------------------------------------------------------------------------
 
@@ -43,7 +45,7 @@ TEST_P(TextHashTest, Value) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TextHashTest, ::testing::ValuesIn(HashCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // ---- The occurrence parser ------------------------------------------------------------------
 
@@ -114,7 +116,7 @@ TEST_P(OccurenceParserTest, AgreesWithDelimitedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, OccurenceParserTest, ::testing::ValuesIn(OccurenceCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(Occurence, TextFormAndClone) {
     EXPECT_EQ(TOccurence(u"main.src", 3, u"").GetString(), u"main.src:3");
@@ -184,24 +186,24 @@ std::vector<FullyTranslatedCase> FullyTranslatedCases() {
 class FullyTranslatedTest : public ::testing::TestWithParam<FullyTranslatedCase> {};
 
 TEST_P(FullyTranslatedTest, Rule) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     TProject project(u"p", nullptr);
-    project.SetPrimaryLanguage(catalogue[u"en"]);
+    project.SetPrimaryLanguage(catalogue.Lang(u"en"));
     TEntry entry(u"Hello", GetParam().withProject ? &project : nullptr);
     for (const auto& [id, text] : GetParam().translations) {
-        entry.Translations()->Add(std::make_unique<TTranslation>(catalogue[id], text));
+        entry.Translations()->Add(std::make_unique<TTranslation>(catalogue.Lang(id), text));
     }
     EXPECT_EQ(entry.IsFullyTranslated(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FullyTranslatedTest, ::testing::ValuesIn(FullyTranslatedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(Entry, ConstructorsCopyDeeplyAndHashTheCurrentName) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     TProject project(u"p", nullptr);
     TEntry source(u"Old", u"main.src:3:lbl", &project);
-    source.Translations()->Add(std::make_unique<TTranslation>(catalogue[u"de"], u"Alt"));
+    source.Translations()->Add(std::make_unique<TTranslation>(catalogue.Lang(u"de"), u"Alt"));
     source.SetName(u"New");
     EXPECT_EQ(source.Hash(), TextHash(u"Old"));
 
@@ -213,17 +215,17 @@ TEST(Entry, ConstructorsCopyDeeplyAndHashTheCurrentName) {
     EXPECT_EQ((*copy.Occurences())[0]->GetString(), u"main.src:3:lbl");
     ASSERT_EQ(copy.Translations()->Count(), 1);
     EXPECT_NE((*copy.Translations())[0], (*source.Translations())[0]);
-    EXPECT_EQ((*copy.Translations())[0]->Language(), catalogue[u"de"]);
+    EXPECT_EQ((*copy.Translations())[0]->Language(), catalogue.Lang(u"de"));
     EXPECT_EQ((*copy.Translations())[0]->Translation(), u"Alt");
 
     TLanguageList languages(false);
-    languages.Add(catalogue[u"en"]);
-    languages.Add(catalogue[u"fr"]);
+    languages.Add(catalogue.Lang(u"en"));
+    languages.Add(catalogue.Lang(u"fr"));
     TEntry blank(source, &languages, &project);
     EXPECT_EQ(blank.Project(), &project);
     EXPECT_EQ(blank.Occurences()->Count(), 1);
     ASSERT_EQ(blank.Translations()->Count(), 2);
-    EXPECT_EQ((*blank.Translations())[1]->Language(), catalogue[u"fr"]);
+    EXPECT_EQ((*blank.Translations())[1]->Language(), catalogue.Lang(u"fr"));
     EXPECT_EQ((*blank.Translations())[1]->Translation(), u"");
 
     EXPECT_THROW(TEntry(u"x", u"main.src:twelve", &project), EConvertError);
@@ -265,10 +267,10 @@ TEST(Project, CreatedByNameIsEmpty) {
 }
 
 TEST(Project, CreatedByNameCopiesLanguageReferences) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     TLanguageList languages(false);
-    languages.Add(catalogue[u"de"]);
-    languages.Add(catalogue[u"en"]);
+    languages.Add(catalogue.Lang(u"de"));
+    languages.Add(catalogue.Lang(u"en"));
     TProject project(u"p", &languages);
     languages.Clear();
     EXPECT_EQ(testing::Describe(project), "name='p' primary=none languages=[de en]");
@@ -276,20 +278,20 @@ TEST(Project, CreatedByNameCopiesLanguageReferences) {
 
 // Builds a project with languages en, de and two entries.
 struct SmallProject {
-    TestCatalogue catalogue;
+    TestHost catalogue{LanguageDataLocales()};
     TProject project{u"p", nullptr};
     int notified = 0;
 
     SmallProject() {
-        project.Languages()->Add(catalogue[u"en"]);
-        project.Languages()->Add(catalogue[u"de"]);
-        project.SetPrimaryLanguage(catalogue[u"en"]);
+        project.Languages()->Add(catalogue.Lang(u"en"));
+        project.Languages()->Add(catalogue.Lang(u"de"));
+        project.SetPrimaryLanguage(catalogue.Lang(u"en"));
         for (const char16_t* name : {u"A", u"B"}) {
             auto owned = std::make_unique<TEntry>(name, &project);
             auto* entry = owned.get();
             project.Entries()->Add(std::move(owned));
-            entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"en"], name));
-            entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"de"], u"x"));
+            entry->Translations()->Add(std::make_unique<TTranslation>(catalogue.Lang(u"en"), name));
+            entry->Translations()->Add(std::make_unique<TTranslation>(catalogue.Lang(u"de"), u"x"));
         }
         project.SetOnChanged([this](TObject*) { ++notified; });
     }
@@ -297,8 +299,8 @@ struct SmallProject {
 
 TEST(Project, AddLanguageOnceWithEmptyTranslations) {
     SmallProject s;
-    s.project.AddLanguage(s.catalogue[u"fr"]);
-    s.project.AddLanguage(s.catalogue[u"fr"]);
+    s.project.AddLanguage(s.catalogue.Lang(u"fr"));
+    s.project.AddLanguage(s.catalogue.Lang(u"fr"));
     EXPECT_TRUE(s.project.Changed());
     EXPECT_EQ(s.notified, 0);
     EXPECT_EQ(Describe(s.project),
@@ -310,7 +312,7 @@ TEST(Project, AddLanguageOnceWithEmptyTranslations) {
 TEST(Project, AddPresentLanguageOnlySetsChanged) {
     SmallProject s;
     const std::string before = Describe(s.project);
-    s.project.AddLanguage(s.catalogue[u"de"]);
+    s.project.AddLanguage(s.catalogue.Lang(u"de"));
     EXPECT_EQ(Describe(s.project), before);
     EXPECT_TRUE(s.project.Changed());
 }
@@ -318,11 +320,11 @@ TEST(Project, AddPresentLanguageOnlySetsChanged) {
 TEST(Project, RemoveLanguageRemovesFirstTranslationAndKeepsPrimary) {
     SmallProject s;
     (*s.project.Entries())[0]->Translations()->Add(
-        std::make_unique<TTranslation>(s.catalogue[u"en"], u"again"));
-    s.project.RemoveLanguage(s.catalogue[u"en"]);
+        std::make_unique<TTranslation>(s.catalogue.Lang(u"en"), u"again"));
+    s.project.RemoveLanguage(s.catalogue.Lang(u"en"));
     EXPECT_TRUE(s.project.Changed());
     EXPECT_EQ(s.notified, 0);
-    EXPECT_EQ(s.project.PrimaryLanguage(), s.catalogue[u"en"]);
+    EXPECT_EQ(s.project.PrimaryLanguage(), s.catalogue.Lang(u"en"));
     EXPECT_EQ(Describe(s.project),
               "name='p' primary=en languages=[de]\n"
               "'A' de='x' en='again'\n"
@@ -332,7 +334,7 @@ TEST(Project, RemoveLanguageRemovesFirstTranslationAndKeepsPrimary) {
 TEST(Project, RemoveAbsentLanguageOnlySetsChanged) {
     SmallProject s;
     const std::string before = Describe(s.project);
-    s.project.RemoveLanguage(s.catalogue[u"fr"]);
+    s.project.RemoveLanguage(s.catalogue.Lang(u"fr"));
     EXPECT_EQ(Describe(s.project), before);
     EXPECT_TRUE(s.project.Changed());
 }

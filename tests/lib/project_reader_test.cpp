@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LanguageDataTesting.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
 
 using testing::Describe;
 using testing::FakeLocaleService;
+using testing::LanguageDataLocales;
 using testing::ProjectText;
 using testing::Read;
-using testing::ScopedLanguageList;
-using testing::TestCatalogue;
+using testing::TestHost;
 using testing::Utf16Le;
 
 constexpr const char* kNoPrimary = "No primary language could be found";
@@ -186,7 +188,7 @@ std::string ReadResult(const std::string& bytes, IProjectReadObserver* observer 
 class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReaderTest, Reads) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     EXPECT_EQ(ReadResult(GetParam().bytes), GetParam().expected);
     // Listening changes nothing.
     Recorder recorder;
@@ -194,7 +196,7 @@ TEST_P(ReaderTest, Reads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ReaderTest, ::testing::ValuesIn(ReaderCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 struct SkipCase {
     const char* name;
@@ -272,29 +274,27 @@ std::vector<SkipCase> SkipCases() {
 class SkipTest : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(SkipTest, Reported) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     Recorder recorder;
     ReadResult(GetParam().bytes, &recorder);
     EXPECT_EQ(recorder.text, GetParam().reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SkipTest, ::testing::ValuesIn(SkipCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, SkipTest, ::testing::ValuesIn(SkipCases()), testing::CaseName());
 
 // A catalogue whose population stopped early may hold one ID twice; every ID in the text
 // resolves to the first language with it, as a front-to-back search of the catalogue finds it.
 TEST(Reader, FirstCatalogueLanguageOfAnIdIsTaken) {
-    FakeLocaleService host;
-    host.AddLocale(0x0407, "de", "German")
+    FakeLocaleService locales;
+    locales.AddLocale(0x0407, "de", "German")
         .AddLocale(0x0409, "en", "English (US)")
         .AddLocale(0x0809, "en", "English (UK)")
         .AddRaw("0000zzzz");
-    ScopedLocaleService scopedHost(host);
-    ScopedLanguageList list(std::make_unique<TLanguageList>(true));
-    ASSERT_EQ(list.List().Count(), 3);
-    TLanguage* first = list.List()[1];
+    TestHost host(std::move(locales));
+    ASSERT_EQ(host.Catalogue().Count(), 3);
+    TLanguage* first = host.Catalogue()[1];
     ASSERT_EQ(first->ID(), u"en");
-    ASSERT_EQ(list.List()[2]->ID(), u"en");
+    ASSERT_EQ(host.Catalogue()[2]->ID(), u"en");
 
     auto project =
         Read(ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=de", "id=en",
@@ -308,7 +308,7 @@ TEST(Reader, FirstCatalogueLanguageOfAnIdIsTaken) {
 // Read against a catalogue of the caller's, a project takes that catalogue's objects and skips
 // the languages it lacks, whatever the process-wide catalogue holds.
 TEST(Reader, LanguagesResolveAgainstTheCatalogueHandedIn) {
-    TestCatalogue catalogue;
+    TestHost host(LanguageDataLocales());
     TLanguageList own(true);  // the same host's languages, as other objects
     TLanguageList germanOnly(false);
     TLanguage* german = own.FindLanguage(u"de");
@@ -326,7 +326,7 @@ TEST(Reader, LanguagesResolveAgainstTheCatalogueHandedIn) {
 }
 
 TEST(Reader, ReadsWholeContentWhateverThePosition) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     const std::string bytes = With({"text_id=A", "text_en=a"});
     TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
@@ -335,7 +335,7 @@ TEST(Reader, ReadsWholeContentWhateverThePosition) {
 }
 
 TEST(Reader, UnalignedContentReadsTheSame) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     const std::string bytes = With({"text_id=A", "text_en=a"});
     std::string shifted = " " + bytes;
     TReadOnlyMemoryStream stream(shifted.data() + 1, static_cast<std::int64_t>(bytes.size()));
@@ -344,7 +344,7 @@ TEST(Reader, UnalignedContentReadsTheSame) {
 }
 
 TEST(Reader, DemoProject) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     const std::string bytes = testing::DemoProjectBytes();
     ASSERT_EQ(bytes.size(), 1482u);
     auto project = Read(bytes);
@@ -367,13 +367,13 @@ TEST(Reader, DemoProject) {
 // Every prefix of the demo project reads or fails with the reader's message, never anything
 // else (ASan and UBSan watch for the rest).
 TEST(Reader, EveryPrefixOfDemoProject) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     const std::string bytes = testing::DemoProjectBytes();
     int read = 0;
     for (size_t n = 0; n <= bytes.size(); ++n) {
         try {
             auto project = Read(bytes.substr(0, n));
-            EXPECT_EQ(project->PrimaryLanguage(), catalogue[u"en"]) << n;
+            EXPECT_EQ(project->PrimaryLanguage(), catalogue.Lang(u"en")) << n;
             ++read;
         } catch (const Exception& e) {
             ASSERT_STREQ(e.what(), kNoPrimary) << n;

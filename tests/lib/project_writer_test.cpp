@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "LanguageDataTesting.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
 
 using testing::Describe;
+using testing::LanguageDataLocales;
 using testing::ProjectText;
 using testing::Read;
 using testing::Saved;
-using testing::TestCatalogue;
+using testing::TestHost;
 
 TEST(Writer, DemoProjectSavesToTheSameBytes) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     const std::string bytes = testing::DemoProjectBytes();
     auto project = Read(bytes);
     project->SetChanged(true);
@@ -26,13 +28,13 @@ TEST(Writer, DemoProjectSavesToTheSameBytes) {
 
 // A project that uses every value the writer knows.
 struct FullProject {
-    TestCatalogue catalogue;
+    TestHost catalogue{LanguageDataLocales()};
     TProject project{u"Full", nullptr};
 
     FullProject() {
-        project.AddLanguage(catalogue[u"de"]);
-        project.AddLanguage(catalogue[u"en"]);
-        project.SetPrimaryLanguage(catalogue[u"en"]);
+        project.AddLanguage(catalogue.Lang(u"de"));
+        project.AddLanguage(catalogue.Lang(u"en"));
+        project.SetPrimaryLanguage(catalogue.Lang(u"en"));
         project.SetImportDir(u"C:\\src");
         project.SetImportOpts(3);
         project.IgnoreStrings()->Add(u"a\r\nb\\x");
@@ -41,9 +43,9 @@ struct FullProject {
         auto* entry = owned.get();
         project.Entries()->Add(std::move(owned));
         entry->Translations()->Add(
-            std::make_unique<TTranslation>(catalogue[u"de"], u"Zeile\reins"));
-        entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"en"], u""));
-        entry->Translations()->Add(std::make_unique<TTranslation>(catalogue[u"de"], u"again"));
+            std::make_unique<TTranslation>(catalogue.Lang(u"de"), u"Zeile\reins"));
+        entry->Translations()->Add(std::make_unique<TTranslation>(catalogue.Lang(u"en"), u""));
+        entry->Translations()->Add(std::make_unique<TTranslation>(catalogue.Lang(u"de"), u"again"));
     }
 };
 
@@ -91,10 +93,10 @@ TEST(Writer, WithoutMeta) {
 }
 
 TEST(Writer, EmptyMetaAndNoEntries) {
-    TestCatalogue catalogue;
+    TestHost catalogue(LanguageDataLocales());
     TProject project(u"", nullptr);
-    project.AddLanguage(catalogue[u"en"]);
-    project.SetPrimaryLanguage(catalogue[u"en"]);
+    project.AddLanguage(catalogue.Lang(u"en"));
+    project.SetPrimaryLanguage(catalogue.Lang(u"en"));
     EXPECT_EQ(
         Saved(project, true),
         ProjectText({"[settings]", "version=1", "name=", "primarylanguage=en", "", "[options]",
@@ -121,20 +123,20 @@ TEST(Writer, WritesAtThePositionWithoutNotifying) {
 // Saved, then read again: the same project, for values at the edges of the format.
 struct RoundTripCase {
     const char* name;
-    std::function<void(TProject&, TestCatalogue&)> edit;
+    std::function<void(TProject&, TestHost&)> edit;
 };
 
 std::vector<RoundTripCase> RoundTripCases() {
     return {
-        {"Plain", [](TProject&, TestCatalogue&) {}},
+        {"Plain", [](TProject&, TestHost&) {}},
         {"LoneCrAndLfInVerbatimValues",
-         [](TProject& p, TestCatalogue&) {
+         [](TProject& p, TestHost&) {
              p.SetName(u"a\rb\nc\r");
              p.SetImportDir(u"\n");
              p.IgnoreFiles()->Add(u"f\r");
          }},
         {"LineBreaksInEscapedValues",
-         [](TProject& p, TestCatalogue&) {
+         [](TProject& p, TestHost&) {
              p.IgnoreStrings()->Add(u"\r\n\n\r");
              auto owned = std::make_unique<TEntry>(u"\r\nx\\", &p);
              auto* entry = owned.get();
@@ -143,13 +145,13 @@ std::vector<RoundTripCase> RoundTripCases() {
              entry->Translations()->Add(std::make_unique<TTranslation>((*p.Languages())[0], u"\r"));
          }},
         {"BackslashesNotBeforeROrN",
-         [](TProject& p, TestCatalogue&) {
+         [](TProject& p, TestHost&) {
              (*(*p.Entries())[0]->Translations())[0]->SetTranslation(u"C:\\Temp\\x\\\\");
          }},
         {"LanguageListedTwice",
-         [](TProject& p, TestCatalogue& c) { p.Languages()->Add(c[u"de"]); }},
-        {"BlanksKept", [](TProject& p, TestCatalogue&) { p.SetName(u"  "); }},
-        {"ImportOptsNine", [](TProject& p, TestCatalogue&) { p.SetImportOpts(9); }},
+         [](TProject& p, TestHost& c) { p.Languages()->Add(c.Lang(u"de")); }},
+        {"BlanksKept", [](TProject& p, TestHost&) { p.SetName(u"  "); }},
+        {"ImportOptsNine", [](TProject& p, TestHost&) { p.SetImportOpts(9); }},
     };
 }
 
@@ -165,13 +167,13 @@ TEST_P(RoundTripTest, ReadsBackTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundTripTest, ::testing::ValuesIn(RoundTripCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // Save refuses, and writes nothing, when the text would not read back as the project.
 struct RefusalCase {
     const char* name;
     bool saveMeta;
-    std::function<void(TProject&, TestCatalogue&)> edit;
+    std::function<void(TProject&, TestHost&)> edit;
     std::string message;
 };
 
@@ -182,57 +184,55 @@ TEntry& First(TProject& p) {
 std::vector<RefusalCase> RefusalCases() {
     return {
         // The primary language.
-        {"NoPrimaryLanguage", false,
-         [](TProject& p, TestCatalogue&) { p.SetPrimaryLanguage(nullptr); },
+        {"NoPrimaryLanguage", false, [](TProject& p, TestHost&) { p.SetPrimaryLanguage(nullptr); },
          "Cannot save project: it has no primary language"},
         {"PrimaryNotListed", false,
-         [](TProject& p, TestCatalogue& c) { p.SetPrimaryLanguage(c[u"fr"]); },
+         [](TProject& p, TestHost& c) { p.SetPrimaryLanguage(c.Lang(u"fr")); },
          "Cannot save project: its primary language 'fr' is not among its languages"},
-        {"PrimaryRemoved", false, [](TProject& p, TestCatalogue& c) { p.RemoveLanguage(c[u"en"]); },
+        {"PrimaryRemoved", false, [](TProject& p, TestHost& c) { p.RemoveLanguage(c.Lang(u"en")); },
          "Cannot save project: its primary language 'en' is not among its languages"},
         // Language IDs.
-        {"IdLanguageListed", false, [](TProject& p, TestCatalogue& c) { p.AddLanguage(c[u"id"]); },
+        {"IdLanguageListed", false, [](TProject& p, TestHost& c) { p.AddLanguage(c.Lang(u"id")); },
          "Cannot save project: language ID 'id' of language 2 cannot be stored"},
         {"IdLanguageTranslation", false,
-         [](TProject& p, TestCatalogue& c) {
-             First(p).Translations()->Add(std::make_unique<TTranslation>(c[u"id"], u"x"));
+         [](TProject& p, TestHost& c) {
+             First(p).Translations()->Add(std::make_unique<TTranslation>(c.Lang(u"id"), u"x"));
          },
          "Cannot save project: language ID 'id' of a translation of entry 'Line\none' cannot "
          "be stored"},
         {"TranslationWithoutLanguage", false,
-         [](TProject& p, TestCatalogue&) {
+         [](TProject& p, TestHost&) {
              First(p).Translations()->Add(std::make_unique<TTranslation>(nullptr, u"x"));
          },
          "Cannot save project: a translation of entry 'Line\none' has no language"},
         // Import options, with meta only.
-        {"ImportOptsTen", true, [](TProject& p, TestCatalogue&) { p.SetImportOpts(10); },
+        {"ImportOptsTen", true, [](TProject& p, TestHost&) { p.SetImportOpts(10); },
          "Cannot save project: its import options 10 are outside 0 to 9"},
-        {"ImportOptsNegative", true, [](TProject& p, TestCatalogue&) { p.SetImportOpts(-1); },
+        {"ImportOptsNegative", true, [](TProject& p, TestHost&) { p.SetImportOpts(-1); },
          "Cannot save project: its import options -1 are outside 0 to 9"},
         // CR LF in values written verbatim.
-        {"CrLfInName", false, [](TProject& p, TestCatalogue&) { p.SetName(u"a\r\nb"); },
+        {"CrLfInName", false, [](TProject& p, TestHost&) { p.SetName(u"a\r\nb"); },
          "Cannot save project: its name contains CR LF"},
-        {"CrLfInImportDir", true, [](TProject& p, TestCatalogue&) { p.SetImportDir(u"\r\n"); },
+        {"CrLfInImportDir", true, [](TProject& p, TestHost&) { p.SetImportDir(u"\r\n"); },
          "Cannot save project: its import directory contains CR LF"},
-        {"CrLfInIgnoredFile", true,
-         [](TProject& p, TestCatalogue&) { p.IgnoreFiles()->Add(u"x\r\n"); },
+        {"CrLfInIgnoredFile", true, [](TProject& p, TestHost&) { p.IgnoreFiles()->Add(u"x\r\n"); },
          "Cannot save project: ignored file 'x\r\n' contains CR LF"},
         {"CrLfInOccurence", true,
-         [](TProject& p, TestCatalogue&) {
+         [](TProject& p, TestHost&) {
              First(p).Occurences()->Add(std::make_unique<TOccurence>(u"a\r\nb", 1, u""));
          },
          "Cannot save project: occurrence 'a\r\nb:1' of entry 'Line\none' contains CR LF"},
         // U+0000 anywhere.
-        {"ZeroInName", false, [](TProject& p, TestCatalogue&) { p.SetName(String(u"a\0", 2)); },
+        {"ZeroInName", false, [](TProject& p, TestHost&) { p.SetName(String(u"a\0", 2)); },
          "Cannot save project: its name contains U+0000"},
         {"ZeroInIgnoredString", true,
-         [](TProject& p, TestCatalogue&) { p.IgnoreStrings()->Add(String(u"\0", 1)); },
+         [](TProject& p, TestHost&) { p.IgnoreStrings()->Add(String(u"\0", 1)); },
          "Cannot save project: ignored text 1 contains U+0000"},
         {"ZeroInSourceText", false,
-         [](TProject& p, TestCatalogue&) { First(p).SetName(String(u"\0", 1)); },
+         [](TProject& p, TestHost&) { First(p).SetName(String(u"\0", 1)); },
          std::string("Cannot save project: entry '\0' contains U+0000", 46)},
         {"ZeroInTranslation", false,
-         [](TProject& p, TestCatalogue&) {
+         [](TProject& p, TestHost&) {
              (*First(p).Translations())[1]->SetTranslation(String(u"\0", 1));
          },
          "Cannot save project: the en translation of entry 'Line\none' contains U+0000"},
@@ -259,7 +259,7 @@ TEST_P(RefusalTest, WritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Problems, RefusalTest, ::testing::ValuesIn(RefusalCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // Values written only with meta are no problem without it.
 TEST(Refusal, MetaValuesIgnoredWithoutMeta) {

@@ -7,6 +7,7 @@
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "parvox/TranslationMarkers.h"
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TestComponents.h"
 #include "support/TestHost.h"
@@ -270,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"TAction", [](TComponent* o) { return new TAction(o); }, true, false},
         {"DerivedAction", [](TComponent* o) { return new TMyAction(o); }, true, true},
     }),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(WalkTest, IgnoredClassesAndDescendantsAreNeitherTranslatedNorWalked) {
     auto* group = new TTestGroup(&form);

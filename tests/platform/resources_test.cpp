@@ -10,6 +10,7 @@
 #include "parvox/ResourceService.h"
 #include "parvox/testing/FakeResourceService.h"
 #include "platform/resources_static_init.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -49,8 +50,8 @@ TEST(LinkedResources, AreReadyDuringStaticInitialisation) {
 }
 
 struct OpenCase {
-    const char* label;
-    TResourceName name;
+    const char* name;
+    TResourceName resource;
     const char* file;
 };
 
@@ -58,8 +59,8 @@ class LinkedRawData : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(LinkedRawData, OpensTheEmbeddedBytesWithoutCopying) {
     const OpenCase& c = GetParam();
-    std::unique_ptr<TCustomMemoryStream> first = HostResources().OpenRawData(c.name);
-    std::unique_ptr<TCustomMemoryStream> second = HostResources().OpenRawData(c.name);
+    std::unique_ptr<TCustomMemoryStream> first = HostResources().OpenRawData(c.resource);
+    std::unique_ptr<TCustomMemoryStream> second = HostResources().OpenRawData(c.resource);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ReadAll(*first), ReadFixture(c.file));
     EXPECT_EQ(first->Position(), first->Size());
@@ -77,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"AfterAnIcon", TResourceName(u"OTHER"), "OTHER.bin"},
                       OpenCase{"Empty", TResourceName(u"EMPTY"), "empty.bin"},
                       OpenCase{"SecondCall", TResourceName(u"LATE"), "LATE.bin"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::CaseName());
 
 struct MissingCase {
-    const char* label;
-    TResourceName name;
+    const char* name;
+    TResourceName resource;
     const char* message;
 };
 
@@ -90,7 +91,7 @@ class MissingRawData : public ::testing::TestWithParam<MissingCase> {};
 TEST_P(MissingRawData, RaisesResNotFound) {
     const MissingCase& c = GetParam();
     try {
-        HostResources().OpenRawData(c.name);
+        HostResources().OpenRawData(c.resource);
         FAIL() << "no exception";
     } catch (const EResNotFound& e) {
         EXPECT_STREQ(e.what(), c.message);
@@ -109,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Kinds do not mix: an icon and a string are not raw data.
         MissingCase{"IconName", TResourceName(u"DE"), "Resource DE not found"},
         MissingCase{"StringName", TResourceName(u"SHello"), "Resource SHello not found"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::CaseName());
 
 struct IconCase {
-    const char* label;
-    String name;
+    const char* name;
+    String resource;
     bool found;
 };
 
@@ -121,7 +122,7 @@ class LinkedIcons : public ::testing::TestWithParam<IconCase> {};
 
 TEST_P(LinkedIcons, MatchNamesIgnoringAsciiCase) {
     const IconCase& c = GetParam();
-    std::span<const std::byte> icon = HostResources().FindIcon(c.name);
+    std::span<const std::byte> icon = HostResources().FindIcon(c.resource);
     if (c.found) {
         EXPECT_EQ(AsString(icon), ReadFixture("DE.ico"));
     } else {
@@ -135,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{"Mixed", u"dE", true}, IconCase{"Longer", u"DEU", false},
                       IconCase{"Prefix", u"D", false}, IconCase{"Empty", u"", false},
                       IconCase{"RawDataName", u"OTHER", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::CaseName());
 
 struct StringCase {
-    const char* label;
-    String name;
+    const char* name;
+    String resource;
     std::optional<String> text;
 };
 
@@ -147,8 +148,8 @@ class LinkedStrings : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(LinkedStrings, MatchNamesExactly) {
     const StringCase& c = GetParam();
-    EXPECT_EQ(HostResources().FindString(c.name), c.text);
-    EXPECT_EQ(LoadResString(c.name), c.text.value_or(u""));
+    EXPECT_EQ(HostResources().FindString(c.resource), c.text);
+    EXPECT_EQ(LoadResString(c.resource), c.text.value_or(u""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StringCase{"EmptyText", u"SEmpty", u""},
                       StringCase{"RawDataName", u"PARVOXLANGA", std::nullopt},
                       StringCase{"Unknown", u"SNone", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::CaseName());
 
 // The fake, installed by a guard, plays a module with its own resources.
 TEST(FakeResources, ReplaceTheHostServiceWhileInstalled) {

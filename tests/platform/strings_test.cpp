@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "parvox/Strings.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -17,7 +18,7 @@ struct SplitCase {
     std::vector<String> parts;
 };
 
-class TextSplitTest : public testing::TestWithParam<SplitCase> {};
+class TextSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(TextSplitTest, SplitsAtEveryKindOfLineBreak) {
     TStringList list;
@@ -26,7 +27,7 @@ TEST_P(TextSplitTest, SplitsAtEveryKindOfLineBreak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextSplitTest,
-                         testing::ValuesIn(std::vector<SplitCase>{
+                         ::testing::ValuesIn(std::vector<SplitCase>{
                              {"Empty", u"", {}},
                              {"NoBreak", u"a", {u"a"}},
                              {"CrLfEachLine", u"a\r\nb\r\n", {u"a", u"b"}},
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextSplitTest,
                              {"OnlyBreak", u"\r\n", {u""}},
                              {"BlanksKept", u" a \r\n", {u" a "}},
                          }),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(TextTest, ReadingEndsEveryLineWithCrLf) {
     TStringList list;
@@ -48,7 +49,7 @@ TEST(TextTest, ReadingEndsEveryLineWithCrLf) {
     EXPECT_EQ(list.Count(), 2);
 }
 
-class DelimitedTextTest : public testing::TestWithParam<SplitCase> {};
+class DelimitedTextTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(DelimitedTextTest, SplitsLikeTheOccurrenceParser) {
     TStringList list;
@@ -59,7 +60,7 @@ TEST_P(DelimitedTextTest, SplitsLikeTheOccurrenceParser) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DelimitedTextTest,
-    testing::ValuesIn(std::vector<SplitCase>{
+    ::testing::ValuesIn(std::vector<SplitCase>{
         // Plain parts.
         {"Empty", u"", {}},
         {"OnlyBlanks", u"  \t ", {}},
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"NulEnds", String(u"a:1\0:b", 6), {u"a", u"1"}},
         {"NulRightAfterDelimiter", String(u"a:\0b", 4), {u"a", u""}},
     }),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(DelimitedTextTest, StrictDelimiterKeepsBlanks) {
     TStringList list;

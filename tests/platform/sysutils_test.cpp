@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "parvox/SysUtils.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -49,7 +50,7 @@ std::vector<IntCase> IntCases() {
     };
 }
 
-class StrToIntTest : public testing::TestWithParam<IntCase> {};
+class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(StrToIntTest, ConvertsOrRejects) {
     const IntCase& c = GetParam();
@@ -60,8 +61,7 @@ TEST_P(StrToIntTest, ConvertsOrRejects) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StrToIntTest, testing::ValuesIn(IntCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StrToIntTest, ::testing::ValuesIn(IntCases()), testing::CaseName());
 
 TEST(StrToIntTest, MessageNamesTheInput) {
     try {

@@ -10,6 +10,7 @@
 
 #include "parvox/UiLanguage.h"
 #include "parvox/testing/FakeUiLanguageService.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using Env = std::map<std::string, std::string>;
 
 struct EnvCase {
-    const char* label;
+    const char* name;
     Env env;
     std::optional<std::string> locale;
 };
@@ -87,7 +88,7 @@ std::vector<EnvCase> EnvCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UiLocaleEnvironment, ::testing::ValuesIn(EnvCases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::CaseName());
 
 struct EnvListCase {
     const char* name;
@@ -150,10 +151,10 @@ std::vector<EnvListCase> EnvListCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UiLocalesEnvironment, ::testing::ValuesIn(EnvListCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 struct LocaleCase {
-    const char* label;
+    const char* name;
     const char* locale;
     std::optional<std::uint16_t> id;
 };
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"NoIdentifier", "tlh", std::nullopt}, LocaleCase{"Empty", "", std::nullopt},
         LocaleCase{"Keywords", "de_DE@collation=phonebook", std::nullopt},
         LocaleCase{"Path", "../de", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::CaseName());
 
 // Sets (or, for nullptr, unsets) an environment variable and restores it afterwards.
 class ScopedEnv {

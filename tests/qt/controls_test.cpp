@@ -14,6 +14,7 @@
 #include "parvox/qt/ComboEx.h"
 #include "parvox/qt/Forms.h"
 #include "parvox/qt/StdCtrls.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -38,7 +39,7 @@ std::vector<std::string> WalkView(const TObject& obj) {
 }
 
 struct TableCase {
-    const char* className;
+    const char* name;                                 // the class
     std::function<TObject*(TComponent* owner)> make;  // owned by `owner` unless not a component
     std::vector<std::string> expected;
 };
@@ -50,7 +51,7 @@ TEST_P(PropertyTableTest, PublishesWhatTheWalkNeedsInNameOrder) {
     TForm owner(nullptr);
     TObject* obj = c.make(&owner);
     std::unique_ptr<TObject> loose(dynamic_cast<TComponent*>(obj) == nullptr ? obj : nullptr);
-    EXPECT_EQ(obj->ClassName(), FromUtf8(c.className));
+    EXPECT_EQ(obj->ClassName(), FromUtf8(c.name));
     EXPECT_EQ(WalkView(*obj), c.expected);
     // Placement is C++ only: publishing it would let the walk reach controls through their
     // parents instead of their owners.
@@ -100,7 +101,7 @@ std::vector<TableCase> TableCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PropertyTableTest, ::testing::ValuesIn(TableCases()),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         testing::CaseName());
 
 TEST(PropertyTableTest, OrdinalPropertiesOfAControl) {
     TForm form(nullptr);
@@ -152,7 +153,7 @@ std::vector<WriteCase> WriteCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PropertyWriteTest, ::testing::ValuesIn(WriteCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(FontTest, IsAnObjectPropertyThatChangesTheWidget) {
     TForm form(nullptr);
@@ -259,7 +260,7 @@ std::vector<MemoCase> MemoCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Memo, MemoLinesTest, ::testing::ValuesIn(MemoCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(MemoTest, LinesAndWidgetStayInStepBothWays) {
     TForm form(nullptr);
@@ -403,7 +404,7 @@ std::vector<TeardownCase> TeardownCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, OwnershipTest, ::testing::ValuesIn(TeardownCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace parvox

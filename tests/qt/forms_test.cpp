@@ -11,6 +11,7 @@
 
 #include "parvox/qt/Forms.h"
 #include "parvox/qt/StdCtrls.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -171,7 +172,7 @@ std::vector<HandlerCase> HandlerCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerExceptionTest, ::testing::ValuesIn(HandlerCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(HandlerExceptionTest, CreateEventFailureIsReportedAndTheFormStays) {
     TApplication app(gArgc, gArgv);

@@ -10,6 +10,7 @@
 #include "parvox/qt/Graphics.h"
 #include "parvox/qt/IconFile.h"
 #include "qt/IcoBytes.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -160,7 +161,7 @@ std::vector<RefusedCase> RefusedCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ico, IconFileRefusedTest, ::testing::ValuesIn(RefusedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // ---- ordinary files -----------------------------------------------------------------------
 
@@ -217,7 +218,7 @@ std::vector<OrdinaryCase> OrdinaryCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ico, IconFileOrdinaryTest, ::testing::ValuesIn(OrdinaryCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(IconFileTest, UnusableImagesAreLeftOutOfTheChoice) {
     // A 16x16 record that holds a 4096x4096 claim, and a 16x16 whose pixels are missing: the

@@ -7,6 +7,7 @@
 #include "parvox/Streams.h"
 #include "parvox/qt/ImgList.h"
 #include "qt/IcoBytes.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -54,8 +55,7 @@ std::vector<PickCase> PickCases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Ico, IconPickTest, ::testing::ValuesIn(PickCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ico, IconPickTest, ::testing::ValuesIn(PickCases()), testing::CaseName());
 
 TEST(IconTest, UndecodableDataRaisesAndLeavesTheIconAsItWas) {
     auto icon = IconOf({{16, 16}});

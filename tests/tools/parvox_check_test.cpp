@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
 
 #ifdef PARVOX_TOOL
@@ -31,10 +33,6 @@ struct CheckCase {
     bool stderrEmpty;
     std::string stderrHas = "";  // a line stderr must hold
 };
-
-void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // What check prints for junk.lng: 25 lines outside any section, twelve unknown languages
 // (the first named twice), a lone last byte, and no primary language.
@@ -263,7 +261,7 @@ TEST_P(CheckTest, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CheckTest, ::testing::ValuesIn(CheckCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         parvox::testing::CaseName());
 
 #endif
 

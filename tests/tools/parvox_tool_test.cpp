@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
 
 #ifdef PARVOX_TOOL
@@ -77,7 +79,7 @@ TEST_P(ToolTest, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ToolTest, ::testing::ValuesIn(ToolCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         parvox::testing::CaseName());
 
 TEST(ToolLanguages, ListsTheHostCatalogue) {
     const auto out = std::filesystem::path(::testing::TempDir()) / "languages.out";

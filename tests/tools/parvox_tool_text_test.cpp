@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 
 namespace parvox::tool {
@@ -51,8 +52,7 @@ TEST_P(EscapeTest, Printable) {
     EXPECT_EQ(QuoteText(GetParam().text), "'" + GetParam().printed + "'");
 }
 
-INSTANTIATE_TEST_SUITE_P(Tool, EscapeTest, ::testing::ValuesIn(EscapeCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tool, EscapeTest, ::testing::ValuesIn(EscapeCases()), testing::CaseName());
 
 TEST(ToolText, PrintableUtf8EscapesMessagesAndMalformedBytes) {
     EXPECT_EQ(PrintableUtf8("name \x1B]0;title\x07 \xC2\x9B"),
@@ -133,7 +133,7 @@ TEST_P(EncodingTest, Guessed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, EncodingTest, ::testing::ValuesIn(EncodingCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace parvox::tool

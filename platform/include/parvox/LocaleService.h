@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "parvox/HostService.h"
+
 namespace parvox {
 
 // What GetLocaleInfo() is asked for.
@@ -43,16 +45,8 @@ public:
 // ICU service.
 ILocaleService& HostLocales();
 
-// Installs `service` as HostLocales() for the guard's lifetime; restores the previous one.
-class ScopedLocaleService {
-public:
-    explicit ScopedLocaleService(ILocaleService& service);
-    ~ScopedLocaleService();
-    ScopedLocaleService(const ScopedLocaleService&) = delete;
-    ScopedLocaleService& operator=(const ScopedLocaleService&) = delete;
-
-private:
-    ILocaleService* previous_;
-};
+// Installs a service as HostLocales() for the guard's lifetime, then restores the previous
+// one (see ScopedHostService).
+using ScopedLocaleService = ScopedHostService<ILocaleService>;
 
 }  // namespace parvox

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "parvox/HostService.h"
 #include "parvox/Streams.h"
 #include "parvox/SysUtils.h"
 
@@ -65,19 +66,9 @@ public:
 // resources linked into this executable.
 IResourceService& HostResources();
 
-// Installs `service` as HostResources() for the guard's lifetime, then restores the previous
-// one. Guards nest; install and remove them on one thread while no other thread is using
-// the service.
-class ScopedResourceService {
-public:
-    explicit ScopedResourceService(IResourceService& service);
-    ~ScopedResourceService();
-    ScopedResourceService(const ScopedResourceService&) = delete;
-    ScopedResourceService& operator=(const ScopedResourceService&) = delete;
-
-private:
-    IResourceService* previous_;
-};
+// Installs a service as HostResources() for the guard's lifetime, then restores the previous
+// one (see ScopedHostService).
+using ScopedResourceService = ScopedHostService<IResourceService>;
 
 // LoadResString(): the string resource `name` of HostResources(); empty when there is none.
 String LoadResString(StringView name);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "parvox/HostService.h"
+
 namespace parvox {
 
 // The user's interface language as the host tells it.
@@ -34,19 +36,9 @@ public:
 // one that reads the process environment.
 IUiLanguageService& HostUiLanguage();
 
-// Installs `service` as HostUiLanguage() for the guard's lifetime, then restores the previous
-// one. Guards nest; install and remove them on one thread while no other thread is using
-// the service.
-class ScopedUiLanguageService {
-public:
-    explicit ScopedUiLanguageService(IUiLanguageService& service);
-    ~ScopedUiLanguageService();
-    ScopedUiLanguageService(const ScopedUiLanguageService&) = delete;
-    ScopedUiLanguageService& operator=(const ScopedUiLanguageService&) = delete;
-
-private:
-    IUiLanguageService* previous_;
-};
+// Installs a service as HostUiLanguage() for the guard's lifetime, then restores the previous
+// one (see ScopedHostService).
+using ScopedUiLanguageService = ScopedHostService<IUiLanguageService>;
 
 // The host service's two steps, exposed so that tests can drive them.
 
