@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parvox/LanguageManager.h"
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -59,7 +60,7 @@ TEST_P(UiLanguageChoiceTest, FirstListedLanguageThatAProjectProvides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UiLanguageChoiceTest, ::testing::ValuesIn(ChoiceCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(UiLanguageChoiceReloadTest, LanguagesMarkedBeforeCountOnReload) {
     TestHost host;
