@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parvox/Lists.h"
+#include "support/CaseName.h"
 
 namespace parvox {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(OwnershipTest, FreesWhatLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, OwnershipTest, ::testing::ValuesIn(OwnershipCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(ObjectList, DestructionFreesWhatIsLeft) {
     Log log;
@@ -149,7 +150,7 @@ TEST_P(BadIndexTest, RaisesAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, BadIndexTest, ::testing::ValuesIn(BadIndexCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(ObjectList, ReadsLikeAReferenceList) {
     static_assert(std::random_access_iterator<TObjectListOf<int>::const_iterator>);
