@@ -25,7 +25,7 @@ struct Occurrence {
 };
 
 // One entry of a project in English (primary, always empty), German and French.
-struct EntrySpec {
+struct EntryTexts {
     String source;
     String de;
     String fr;
@@ -39,17 +39,17 @@ inline TLanguage* Language(StringView id) {
 }
 
 inline std::unique_ptr<TProject> BuildProject(const String& name,
-                                              const std::vector<EntrySpec>& entries) {
+                                              const std::vector<EntryTexts>& entries) {
     TLanguageList languages(false);
     for (StringView id : {u"en", u"de", u"fr"}) languages.Add(Language(id));
     auto project = std::make_unique<TProject>(name, &languages);
     project->SetPrimaryLanguage(Language(u"en"));
-    for (const EntrySpec& spec : entries) {
-        auto entry = std::make_unique<TEntry>(spec.source, project.get());
+    for (const EntryTexts& texts : entries) {
+        auto entry = std::make_unique<TEntry>(texts.source, project.get());
         entry->Translations()->Add(std::make_unique<TTranslation>(Language(u"en"), String()));
-        entry->Translations()->Add(std::make_unique<TTranslation>(Language(u"de"), spec.de));
-        entry->Translations()->Add(std::make_unique<TTranslation>(Language(u"fr"), spec.fr));
-        for (const Occurrence& o : spec.occurrences) {
+        entry->Translations()->Add(std::make_unique<TTranslation>(Language(u"de"), texts.de));
+        entry->Translations()->Add(std::make_unique<TTranslation>(Language(u"fr"), texts.fr));
+        for (const Occurrence& o : texts.occurrences) {
             entry->Occurences()->Add(std::make_unique<TOccurence>(o.file, o.line, o.component));
         }
         project->Entries()->Add(std::move(entry));

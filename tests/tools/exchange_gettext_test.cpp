@@ -80,7 +80,7 @@ TEST(GettextTools, TheirFilesImport) {
 }
 
 // Texts of many kinds, with translations that msgfmt --check would refuse unless fuzzy.
-std::vector<EntrySpec> Texts() {
+std::vector<EntryTexts> Texts() {
     return {
         {u"Open", u"\u00D6ffnen", u"Ouvrir"},
         {u"Open", u"\u00D6ffnen (Datei)", u""},
@@ -150,17 +150,17 @@ TEST(GettextTools, CompiledCatalogueLooksUpAsTheManager) {
     ASSERT_NE(bindtextdomain("parvoxexchange", dir.Path().c_str()), nullptr);
     bind_textdomain_codeset("parvoxexchange", "UTF-8");
     int compared = 0, fuzzy = 0;
-    for (const EntrySpec& spec : Texts()) {
-        if (spec.source.empty()) continue;  // gettext's empty msgid is the header
-        const std::string source = ToUtf8(spec.source);
+    for (const EntryTexts& texts : Texts()) {
+        if (texts.source.empty()) continue;  // gettext's empty msgid is the header
+        const std::string source = ToUtf8(texts.source);
         // A translation whose line breaks at its ends differ from the source's is fuzzy in
         // the export (msgfmt would refuse it), so msgfmt leaves it out and gettext shows the
         // source text where the manager translates.
         auto starts = [](StringView s) { return !s.empty() && s.front() == u'\n'; };
         auto ends = [](StringView s) { return !s.empty() && s.back() == u'\n'; };
-        const bool leftOut = !spec.de.empty() && (starts(spec.source) != starts(spec.de) ||
-                                                  ends(spec.source) != ends(spec.de));
-        const String expected = leftOut ? spec.source : manager.Get(spec.source);
+        const bool leftOut = !texts.de.empty() && (starts(texts.source) != starts(texts.de) ||
+                                                   ends(texts.source) != ends(texts.de));
+        const String expected = leftOut ? texts.source : manager.Get(texts.source);
         EXPECT_EQ(dgettext("parvoxexchange", source.c_str()), ToUtf8(expected)) << source;
         ++compared;
         fuzzy += leftOut ? 1 : 0;

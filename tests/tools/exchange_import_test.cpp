@@ -18,7 +18,7 @@ using tool::ImportOptions;
 using tool::ImportReport;
 using tool::UnitIssue;
 
-std::vector<EntrySpec> Entries() {
+std::vector<EntryTexts> Entries() {
     return {
         {u"Open", u"\u00D6ffnen", u"Ouvrir", {{u"src/a.cpp", 3, u"frmMain"}}},
         {u"Save", u"", u"Enregistrer"},

@@ -12,7 +12,7 @@ namespace {
 // Every kind of text both formats carry: line breaks of each kind, escapes and markup
 // characters, non-BMP characters, bidirectional marks, blanks at the ends, empty texts and
 // translations, a source text three times, occurrences with and without components.
-std::vector<EntrySpec> EveryKindOfText() {
+std::vector<EntryTexts> EveryKindOfText() {
     return {
         {u"Open",
          u"\u00D6ffnen",
@@ -41,7 +41,7 @@ std::vector<EntrySpec> EveryKindOfText() {
 }
 
 // Text only PO carries: C0 controls and DEL, which XML 1.0 lacks.
-std::vector<EntrySpec> ControlCharacters() {
+std::vector<EntryTexts> ControlCharacters() {
     return {
         {u"bell \a esc \x1B[31m del \x7F", u"Glocke \a", u"\x01\x02"},
         {u"form\ffeed\vtab", u"\f", u""},
