@@ -168,6 +168,21 @@ std::unique_ptr<QWidget> Tree(int n, Setters* german = nullptr) {
     return root;
 }
 
+// Cache(): whether a pass runs in warm caches, right after the tree was built or walked, or
+// in cold ones, as after the user worked elsewhere before switching. Cold runs show how the
+// walk's own cost grows with the tree, apart from the processor's cache size.
+enum Cache { kWarm, kCold };
+
+// EvictCaches(): writes a buffer larger than any processor cache, so that the next pass finds
+// none of the tree, the walker or the project in cache.
+void EvictCaches() {
+    static std::vector<char> buffer(256u << 20);
+    static char value = 0;
+    ++value;
+    for (std::size_t i = 0; i < buffer.size(); i += 64) buffer[i] = value;
+    benchmark::DoNotOptimize(buffer.data());
+}
+
 // Qt's own share of a pass: the same texts set to the same German values by direct calls,
 // without looking anything up. The peer of the walk's first pass.
 void BM_TreeSettersOnly(benchmark::State& state) {
@@ -176,6 +191,7 @@ void BM_TreeSettersOnly(benchmark::State& state) {
         state.PauseTiming();
         Setters german;
         auto tree = Tree(n, &german);
+        if (state.range(1) == kCold) EvictCaches();
         state.ResumeTiming();
         for (const auto& set : german) set();
         state.PauseTiming();
@@ -195,6 +211,7 @@ void BM_TreeFirstPass(benchmark::State& state) {
         auto tree = Tree(n);
         auto walker = std::make_unique<TQtTreeTranslator>();
         Switch(0);
+        if (state.range(1) == kCold) EvictCaches();
         state.ResumeTiming();
         walker->Translate(tree.get());
         state.PauseTiming();
@@ -216,6 +233,7 @@ void BM_TreeTwentiethPass(benchmark::State& state) {
             walker->Translate(tree.get());
         }
         Switch(19);
+        if (state.range(1) == kCold) EvictCaches();
         state.ResumeTiming();
         walker->Translate(tree.get());
         state.PauseTiming();
@@ -226,16 +244,34 @@ void BM_TreeTwentiethPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The iterations are fixed: each one builds its tree, which costs more than the pass.
-BENCHMARK(BM_TreeSettersOnly)->Arg(100)->Iterations(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeSettersOnly)->Arg(1'000)->Iterations(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeSettersOnly)->Arg(10'000)->Iterations(8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeFirstPass)->Arg(100)->Iterations(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeFirstPass)->Arg(1'000)->Iterations(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeFirstPass)->Arg(10'000)->Iterations(8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeTwentiethPass)->Arg(100)->Iterations(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeTwentiethPass)->Arg(1'000)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TreeTwentiethPass)->Arg(10'000)->Iterations(4)->Unit(benchmark::kMicrosecond);
+// RegisterTreeBenchmarks(): each pass benchmark at 100, 1,000 and 10,000 widgets, in warm and
+// in cold caches. The iterations are fixed per size (a family shares one count, hence one
+// registration per size): each iteration builds its tree, which costs more than the pass.
+void RegisterTreeBenchmarks() {
+    struct Sized {
+        long widgets;
+        benchmark::IterationCount iterations;  // of the setters and the first pass
+    };
+    const Sized sizes[] = {{100, 300}, {1'000, 60}, {10'000, 8}};
+    const struct {
+        const char* name;
+        void (*function)(benchmark::State&);
+        int divisor;  // the 20th pass walks 20 times per iteration
+    } families[] = {{"BM_TreeSettersOnly", BM_TreeSettersOnly, 1},
+                    {"BM_TreeFirstPass", BM_TreeFirstPass, 1},
+                    {"BM_TreeTwentiethPass", BM_TreeTwentiethPass, 3}};
+    for (const auto& family : families) {
+        for (const Cache cache : {kWarm, kCold}) {
+            for (const Sized& size : sizes) {
+                benchmark::RegisterBenchmark(family.name, family.function)
+                    ->Args({size.widgets, cache})
+                    ->Iterations(
+                        std::max<benchmark::IterationCount>(size.iterations / family.divisor, 4))
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
+    }
+}
 
 // HeapInUse(): bytes the C allocator has handed out and not taken back (Qt's strings and
 // objects included, which a counting operator new would miss).
@@ -325,13 +361,14 @@ public:
     }
     void Finalize() override { display_->Finalize(); }
 
-    // Microseconds(): the kept time of `function` at `arg` (0: none); 0 when not measured.
-    double Microseconds(const std::string& function, int arg = 0) const {
-        auto it = kept_.find({function, arg});
+    // Microseconds(): the kept time of `function` with the arguments `args` ("" when it takes
+    // none, e.g. "100/1"); 0 when not measured.
+    double Microseconds(const std::string& function, const std::string& args = {}) const {
+        auto it = kept_.find({function, args});
         return it == kept_.end() ? 0 : it->second.us;
     }
     double Counter(const std::string& function, const std::string& name) const {
-        auto it = kept_.find({function, 0});
+        auto it = kept_.find({function, std::string()});
         if (it == kept_.end()) return 0;
         auto c = it->second.counters.find(name);
         return c == it->second.counters.end() ? 0 : static_cast<double>(c->second);
@@ -345,18 +382,17 @@ private:
 
     void Keep(const Run& run) {
         if (run.error_occurred || run.run_type == Run::RT_Aggregate) return;
-        const int arg = run.run_name.args.empty() ? 0 : std::atoi(run.run_name.args.c_str());
         const double us =
             run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kNanosecond    ? 1e-3
                                         : run.time_unit == benchmark::kMillisecond ? 1e3
                                         : run.time_unit == benchmark::kSecond      ? 1e6
                                                                                    : 1.0);
-        Kept& kept = kept_[{run.run_name.function_name, arg}];
+        Kept& kept = kept_[{run.run_name.function_name, run.run_name.args}];
         if (kept.us == 0 || us < kept.us) kept = {us, run.counters};
     }
 
     benchmark::BenchmarkReporter* display_;
-    std::map<std::pair<std::string, int>, Kept> kept_;
+    std::map<std::pair<std::string, std::string>, Kept> kept_;
 };
 
 double Ratio(double a, double b) {
@@ -370,28 +406,38 @@ std::string Verdict(double ratio, double target) {
     return text;
 }
 
-void PrintSummary(const SummaryReporter& r) {
+// PerWidget(): nanoseconds per widget of `function` at `n` widgets in `cache`.
+double PerWidget(const SummaryReporter& r, const char* function, int n, Cache cache) {
+    return r.Microseconds(function, std::to_string(n) + "/" + std::to_string(cache)) * 1e3 / n;
+}
+
+void PrintTreeTable(const SummaryReporter& r, Cache cache) {
     std::printf(
-        "\nThe walk over generated trees, CPU time per widget (targets: 10,000 widgets <= "
-        "2x 100, 20th pass <= 1.5x first)\n\n");
-    std::printf("%8s %12s %12s %14s %18s\n", "widgets", "first pass", "20th pass", "20th/first",
-                "Qt's setters alone");
+        "\n%s caches:\n%8s %12s %12s %14s %18s\n",
+        cache == kWarm ? "Warm (the tree just built or walked)" : "Cold (evicted before each pass)",
+        "widgets", "first pass", "20th pass", "20th/first", "Qt's setters alone");
     for (int n : {100, 1'000, 10'000}) {
-        const double first = r.Microseconds("BM_TreeFirstPass", n) * 1e3 / n;
-        const double twentieth = r.Microseconds("BM_TreeTwentiethPass", n) * 1e3 / n;
-        const double setters = r.Microseconds("BM_TreeSettersOnly", n) * 1e3 / n;
+        const double first = PerWidget(r, "BM_TreeFirstPass", n, cache);
+        const double twentieth = PerWidget(r, "BM_TreeTwentiethPass", n, cache);
+        const double setters = PerWidget(r, "BM_TreeSettersOnly", n, cache);
         std::printf("%8d %9.0f ns %9.0f ns %14s %15.0f ns\n", n, first, twentieth,
                     Verdict(Ratio(twentieth, first), 1.5).c_str(), setters);
     }
     // Per widget at 10,000 against per widget at 100.
     const auto growth = [&](const char* f) {
-        return Ratio(r.Microseconds(f, 10'000), r.Microseconds(f, 100) * 100);
+        return Ratio(PerWidget(r, f, 10'000, cache), PerWidget(r, f, 100, cache));
     };
-    std::printf("%8s %12s %12s %14s %17.2fx\n\n", "10k/100",
-                Verdict(growth("BM_TreeFirstPass"), 2.0).c_str(),
-                Verdict(growth("BM_TreeTwentiethPass"), 2.0).c_str(), "",
-                growth("BM_TreeSettersOnly"));
+    std::printf(
+        "%8s %12s %12s %14s %17.2fx\n", "10k/100", Verdict(growth("BM_TreeFirstPass"), 2.0).c_str(),
+        Verdict(growth("BM_TreeTwentiethPass"), 2.0).c_str(), "", growth("BM_TreeSettersOnly"));
+}
 
+void PrintSummary(const SummaryReporter& r) {
+    std::printf(
+        "\nThe walk over generated trees, CPU time per widget (targets: 10,000 widgets <= "
+        "2x 100, 20th pass <= 1.5x first)\n");
+    PrintTreeTable(r, kWarm);
+    PrintTreeTable(r, kCold);
     const double after10 = r.Counter("BM_HeapOverSwitches", "after10");
     const double after1000 = r.Counter("BM_HeapOverSwitches", "after1000");
     std::printf(
@@ -414,6 +460,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    parvox::qtbridge::bench::RegisterTreeBenchmarks();
     parvox::qtbridge::bench::LoadTranslations();
     std::unique_ptr<benchmark::BenchmarkReporter> display(
         benchmark::CreateDefaultDisplayReporter());
