@@ -53,8 +53,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(new Ui::MainW
     // The window is written in English; from here on it follows the current language.
     connect(&retranslator_, &parvox::qtbridge::TQtAutoRetranslator::Retranslated, this,
             &MainWindow::LanguageChanged);
-    retranslator_.Watch(this);
-    LanguageChanged();
+    retranslator_.Watch(this);  // emits Retranslated(): LanguageChanged() runs a first time
 }
 
 MainWindow::~MainWindow() = default;
@@ -77,7 +76,7 @@ void MainWindow::AddDocument() {
         ui_->treeDocuments,
         {QStringLiteral("Untitled"), QStringLiteral("English"), QStringLiteral("Draft")});
     ui_->treeDocuments->setCurrentItem(item);
-    retranslator_.Walker().Translate(ui_->treeDocuments);
+    retranslator_.Translate(ui_->treeDocuments);
 }
 
 void MainWindow::RemoveDocument() {

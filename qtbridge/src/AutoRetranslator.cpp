@@ -27,6 +27,9 @@ public:
 TQtAutoRetranslator::TQtAutoRetranslator(Scope scope, QObject* parent, TLanguageManager* manager)
     : QObject(parent), d_(std::make_unique<Impl>(this, scope, manager)) {}
 
+TQtAutoRetranslator::TQtAutoRetranslator(QObject* parent, Scope scope, TLanguageManager* manager)
+    : TQtAutoRetranslator(scope, parent, manager) {}
+
 TQtAutoRetranslator::~TQtAutoRetranslator() = default;
 
 void TQtAutoRetranslator::Watch(QWidget* window) {
@@ -35,7 +38,13 @@ void TQtAutoRetranslator::Watch(QWidget* window) {
     if (std::find(d_->windows.begin(), d_->windows.end(), window) == d_->windows.end()) {
         d_->windows.emplace_back(window);
     }
-    d_->walker.Translate(window);
+    Translate(window);
+}
+
+void TQtAutoRetranslator::Translate(QObject* obj) {
+    if (obj == nullptr) return;
+    d_->walker.Translate(obj);
+    emit Retranslated();
 }
 
 void TQtAutoRetranslator::Unwatch(QWidget* window) {

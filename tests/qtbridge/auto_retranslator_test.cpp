@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <atomic>
 #include <thread>
@@ -52,6 +53,34 @@ TEST_F(AutoRetranslatorTest, WatchedWindowsFollowEverySwitch) {
     Switch("fr");
     Settle();
     ExpectTexts(form, "de", "after Unwatch");
+}
+
+TEST_F(AutoRetranslatorTest, WatchAndTranslateTranslateAtOnceAndSignalIt) {
+    auto* form = new BridgeForm;
+    // Parent first, as Qt's classes are made: the window owns and frees its retranslator.
+    auto* retranslator = new TQtAutoRetranslator(form);
+    EXPECT_EQ(retranslator->parent(), form);
+    QSignalSpy passes(retranslator, &TQtAutoRetranslator::Retranslated);
+    Switch("de");
+    retranslator->Watch(form);
+    ExpectTexts(*form, "de", "once watched");
+    EXPECT_EQ(passes.count(), 1);
+    // Added after the switch: shown in German at once, not only after the next switch.
+    auto* cancel = new QLabel("Cancel", form->centralWidget());
+    retranslator->Translate(cancel);
+    EXPECT_EQ(cancel->text(), "Abbrechen");
+    EXPECT_EQ(passes.count(), 2);
+    retranslator->Translate(nullptr);
+    EXPECT_EQ(passes.count(), 2);
+    Switch("fr");
+    Settle();
+    EXPECT_EQ(cancel->text(), "Annuler");  // remembered by the walker of the passes
+    ExpectTexts(*form, "fr");
+    QPointer<TQtAutoRetranslator> gone(retranslator);
+    delete form;
+    EXPECT_TRUE(gone.isNull());
+    Switch("en");  // no pass, no crash: the retranslator went with its window
+    Settle();
 }
 
 TEST_F(AutoRetranslatorTest, EveryTopLevelWidgetWhenAskedTo) {

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolBox>
 #include <QTreeWidget>
 #include <memory>
@@ -201,6 +202,24 @@ TEST_F(TreeTranslatorTest, WidgetsAndItemsAddedAfterAPassAreTranslatedByTheNext)
                                                         : fr ? "Test du pont"
                                                              : "Bridge Test"))
             << id;
+    }
+}
+
+TEST_F(TreeTranslatorTest, APassOverAPartLeavesTheWholeRightForTheNextPass) {
+    // A part translated on its own (a widget added later, say) is met again by the next pass
+    // over the whole window: its items and actions must not count as seen, nor its texts lose
+    // their sources.
+    BridgeForm form;
+    TQtTreeTranslator walker;
+    for (int round = 0; round < 3; ++round) {
+        for (const char* id : kCycle) {
+            Switch(id);
+            walker.Translate(form.tabs);
+            walker.Translate(form.fileMenu);
+            walker.Translate(QObjectList{form.tree, form.toolBar});
+            walker.Translate(&form);
+            ExpectTexts(form, id, ("in round " + std::to_string(round)).c_str());
+        }
     }
 }
 

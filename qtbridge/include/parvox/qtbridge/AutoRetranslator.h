@@ -26,6 +26,18 @@ namespace qtbridge {
 // The pass after a change runs on the GUI thread from the event loop, once for any number of
 // changes made in between; RetranslateNow() runs one at once.
 //
+// Widgets created later under a watched window are translated by the next pass; to show one
+// translated at once, pass it to Translate(). A dialog created later is a window of its own:
+// Watch() it (or use Scope::AllTopLevelWidgets).
+//
+// One mechanism per window: a window whose texts other code rewrites after each switch (uic's
+// retranslateUi() from a changeEvent(), say) is best not watched as well. The walk takes each
+// rewritten text as one the application set, a source of its own: a text that other code
+// translated (from Qt's .qm files, say) is no source of any project, so it stays as that code
+// left it, and the window no longer follows the projects' language. Leave such a window to
+// its own code (with the bridge's TQtTranslator installed, retranslateUi() takes its texts
+// from the projects too), or take it out of the walk with TQtTreeTranslator::SetIgnored().
+//
 // Create, use and destroy it on the GUI thread, while a QApplication exists.
 class TQtAutoRetranslator : public QObject {
     Q_OBJECT
@@ -39,13 +51,22 @@ public:
     // LanguageManager.
     explicit TQtAutoRetranslator(Scope scope = Scope::WatchedWindows, QObject* parent = nullptr,
                                  TLanguageManager* manager = nullptr);
+    // The same with the parent first, as Qt's own classes take it: new TQtAutoRetranslator(this).
+    explicit TQtAutoRetranslator(QObject* parent, Scope scope = Scope::WatchedWindows,
+                                 TLanguageManager* manager = nullptr);
     ~TQtAutoRetranslator() override;
 
-    // Watch(): translates `window` (and everything under it) now, and again after every change
-    // until it is destroyed or unwatched. Watching a window twice changes nothing.
+    // Watch(): translates `window` (and everything under it) now, emitting Retranslated(), and
+    // again after every change until it is destroyed or unwatched. Watching a window twice
+    // changes nothing but that pass.
     void Watch(QWidget* window);
     // Unwatch(): stops translating `window`; its texts stay as they are.
     void Unwatch(QWidget* window);
+
+    // Translate(): translates `obj` and everything under it now, with the walker of the passes,
+    // and emits Retranslated(); for widgets added to a window after its last pass. Whether it
+    // is watched changes nothing. nullptr does nothing.
+    void Translate(QObject* obj);
 
     // RetranslateNow(): one pass over the windows of the scope, at once.
     void RetranslateNow();
@@ -54,8 +75,8 @@ public:
     TQtTreeTranslator& Walker();
 
 signals:
-    // Retranslated(): after each pass, e.g. to update texts the walk cannot know (a status
-    // bar message shown by the application).
+    // Retranslated(): after each pass (of RetranslateNow(), Watch() and Translate()), e.g. to
+    // update texts the walk cannot know (a status bar message shown by the application).
     void Retranslated();
 
 private:
