@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "ExchangeTesting.h"
 #include "PoFormat.h"
@@ -54,8 +56,17 @@ TEST(GettextTools, TheirFilesImport) {
     const ToolRun run = RunTool(dir, "import --po merged.po de app.lng");
     ASSERT_EQ(run.status, 0) << run.err;
     // msgmerge's guess for the edited text is fuzzy, the removed one obsolete, the new one
-    // untranslated.
-    EXPECT_NE(run.out.find("merged.po: fuzzy or needs review, skipped (--fuzzy takes it): "
+    // untranslated. The fuzzy message is named by the line of its msgid.
+    std::istringstream merged(Slurp(dir / "merged.po"));
+    int msgidLine = 0;
+    int number = 0;
+    for (std::string line; std::getline(merged, line);) {
+        ++number;
+        if (line == "msgid \"Save as\u2026 \"") msgidLine = number;
+    }
+    ASSERT_GT(msgidLine, 0);
+    EXPECT_NE(run.out.find("merged.po:" + std::to_string(msgidLine) +
+                           ": fuzzy or needs review, skipped (--fuzzy takes it): "
                            "'Save as\u2026 '"),
               std::string::npos)
         << run.out;

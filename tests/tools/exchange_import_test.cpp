@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
+#include <utility>
 
 #include "ExchangeTesting.h"
 #include "PoFormat.h"
 #include "XliffFormat.h"
+#include "support/CaseName.h"
 
 namespace parvox::testing {
 namespace {
@@ -317,6 +320,116 @@ TEST(ImportAdd, AddsTheTextsTheProjectLacksWithTheirPlaces) {
     EXPECT_EQ(Saved(*ReadProject(Saved(*project))), Saved(*project));
 }
 
+// Each unit's line, as reports name it: where a PO message's msgctxt stands, or its msgid when
+// it has none; the line where an XLIFF trans-unit's start tag ends (or a plural group's).
+struct LineCase {
+    const char* name;
+    bool xliff;
+    std::string file;
+    std::vector<std::pair<std::string, std::int64_t>> lines;  // each unit's source and line
+};
+
+std::vector<LineCase> LineCases() {
+    return {
+        // Comments, a previous msgid, obsolete messages, a multi-line msgid and odd spacing
+        // do not shift the lines; two messages on one line share it.
+        {"PoMessages",
+         false,
+         "# translator's comment\n"  // 1
+         "msgid \"\"\n"              // 2
+         "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+         "\n"
+         "msgid \"\"\n"  // 5
+         "\"Two\\n\"\n"
+         "\"lines \"\n"
+         "msgstr \"Zwei\"\n"
+         "\n"
+         "#, fuzzy\n"        // 10
+         "msgid \"Save\"\n"  // 11
+         "msgstr \"Sichern\"\n"
+         "\n"
+         "#| msgid \"Opened\"\n"
+         "msgctxt \"menu\"\n"  // 15
+         "msgid \"Open\"\n"
+         "msgstr \"msgid \\\"# not a start\"\n"
+         "#~ msgid \"Gone\"\n"  // 18
+         "#~ msgstr \"Weg\"\n"
+         "   msgid\t\"Other\"   msgstr \"Anders\" msgid \"Plural\" msgid_plural \"Plurals\"\n"
+         "msgstr[0] \"P\" msgstr[1] \"Ps\"\n"
+         "#: src/a.cpp:3\n"
+         "msgctxt \"parvox #2\" msgid \"Dup\"\n"  // 23
+         "msgstr \"D2\"\n",
+         {{"Two\nlines ", 5},
+          {"Save", 11},
+          {"Open", 15},
+          {"Other", 20},
+          {"Plural", 20},
+          {"Dup", 23}}},
+        // Messages are listed domain by domain; each keeps its own line.
+        {"PoDomains",
+         false,
+         "msgid \"a\"\nmsgstr \"\"\n"  // 1
+         "domain \"other\"\n"
+         "msgid \"b\"\nmsgstr \"\"\n"  // 4
+         "domain \"messages\"\n"
+         "msgid \"c\"\nmsgstr \"\"\n",  // 7
+         {{"a", 1}, {"c", 7}, {"b", 4}}},
+        // A domain named with an escape is not matched to libgettextpo's name: no line rather
+        // than another message's.
+        {"PoDomainSpelledWithEscape",
+         false,
+         "domain \"o\\x74her\"\nmsgid \"a\"\nmsgstr \"\"\n"
+         "domain \"other\"\nmsgid \"b\"\nmsgstr \"\"\n",
+         {{"a", 0}, {"b", 0}}},
+        {"XliffUnits",
+         true,
+         kXliffHead +                                                     // lines 1-4
+             "<trans-unit id=\"1\" xml:space=\"preserve\"><source>Two\n"  // 5
+             "lines </source><target>Zwei</target></trans-unit>\n"
+             "<trans-unit id=\"2\"><source>Save</source>\n"  // 7
+             "<target state=\"needs-review-translation\">Sichern</target></trans-unit>\n"
+             "<trans-unit id=\"3\" resname=\"parvox #2\">\n"  // 9
+             "<source>Dup</source><target>D2</target></trans-unit>\n"
+             "<group restype=\"x-gettext-plurals\">\n"  // 11
+             "<trans-unit id=\"4[0]\"><source>File</source></trans-unit></group>\n" +
+             kXliffTail,
+         {{"Two\nlines ", 5}, {"Save", 7}, {"Dup", 9}, {"File", 11}}},
+    };
+}
+
+class LineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineTest, UnitsHaveTheirLines) {
+    const LineCase& c = GetParam();
+    const ExchangeCatalogue catalogue =
+        c.xliff ? tool::ReadXliff(c.file, "f.xlf") : tool::ReadPo(c.file, "f.po");
+    std::vector<std::pair<std::string, std::int64_t>> lines;
+    for (const tool::ExchangeUnit& unit : catalogue.units)
+        lines.push_back({unit.source, unit.line});
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, LineTest, ::testing::ValuesIn(LineCases()), CaseName());
+
+// The report names each unit it shows by its file and line.
+TEST(ImportReportLines, NameFileAndLine) {
+    auto project = BuildProject(u"Import", Entries());
+    const ExchangeCatalogue catalogue =
+        tool::ReadPo(Po("msgid \"\"\n\"Two\\n\"\n\"lines \"\nmsgstr \"Zwei\"\n\n"  // line 6
+                        "#, fuzzy\nmsgid \"Save\"\nmsgstr \"Sichern\"\n\n"         // line 12
+                        "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Auf\"\n"),     // line 15
+                     "f.po");
+    const ImportReport report = ApplyCatalogue(*project, *Language(u"de"), catalogue, {});
+    std::ostringstream out;
+    tool::PrintReport(report, "f.po", out);
+    EXPECT_EQ(out.str(),
+              "f.po:6: the source differs from the project's: 'Two\\nlines ' (the project has "
+              "'Two\\r\\nlines')\n"
+              "f.po:12: fuzzy or needs review, skipped (--fuzzy takes it): 'Save'\n"
+              "f.po:15: refused: a project has no message contexts: 'Open' (context 'menu')\n"
+              "f.po: 0 set, 0 unchanged, 0 untranslated, 3 not taken\n");
+}
+
 struct RefusedCase {
     const char* name;
     bool xliff;
@@ -336,9 +449,12 @@ std::vector<RefusedCase> RefusedCases() {
          "f.po:4: ", "duplicate message definition"},
         {"PoCharset", false,
          "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
-         "f.po: ", "the charset iso-8859-1; only UTF-8 is read"},
+         "f.po:1: ", "the charset iso-8859-1; only UTF-8 is read"},
         {"PoNotUtf8", false, "msgid \"a\\xff\"\nmsgstr \"b\"\nmsgid \"c\xff\"\nmsgstr \"d\"\n",
-         "f.po: ", "is not UTF-8"},
+         "f.po:1: ", "is not UTF-8"},
+        {"PoNotUtf8AfterMultiLineMsgid", false,
+         "msgid \"\"\n\"a\"\nmsgstr \"b\"\n\nmsgid \"c\\xff\"\nmsgstr \"d\"\n",
+         "f.po:5: ", "is not UTF-8"},
         {"PoInvalidUtf8DeclaredUtf8", false, Po("msgid \"c\xff\"\nmsgstr \"d\"\n"),
          "f.po:6: ", "invalid multibyte sequence"},
         {"PoManyInlineReferences", false, inlineReferences, "f.po:2: ", "quadratic"},
@@ -346,6 +462,8 @@ std::vector<RefusedCase> RefusedCases() {
          "f.po: ", "more than the 32 MiB"},
         {"XliffNotWellFormed", true, kXliffHead + "<trans-unit>\n</body>",
          "f.xlf:6: ", "Premature end of data"},
+        {"XliffNotUtf8", true, Xliff("<trans-unit id=\"1\"><source>\xff</source></trans-unit>\n"),
+         "f.xlf:5: ", "UTF-8"},
         {"XliffEntityDeclared", true,
          "<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [\n<!ENTITY a \"aaaa\">\n]>\n<xliff/>",
          "f.xlf:3: ", "declaration"},
@@ -396,11 +514,11 @@ std::vector<ToolCase> ToolCases() {
     return {
         {"OtherLanguage", "import --po exchange fr project.lng",
          Po("msgid \"Save\"\nmsgstr \"Speichern\"\n"), 1,
-         "exchange: it holds translations into 'de', not fr"},
+         "exchange:1: it holds translations into 'de', not fr"},
         {"OtherSourceLanguage", "import --xliff exchange de project.lng",
          "<xliff version=\"1.2\"><file original=\"x\" source-language=\"fr\" "
          "target-language=\"de\" datatype=\"plaintext\"><body/></file></xliff>",
-         1, "its source language is 'fr', the project's primary language en"},
+         1, "exchange:1: its source language is 'fr', the project's primary language en"},
         {"SyntaxError", "import --po exchange de project.lng", "msgid \"a\"\nmsgstr \"b\"\nbad\n",
          1, "exchange:3: "},
         {"MissingFile", "import --po nothing.po de project.lng", "", 2, "nothing.po"},
@@ -410,7 +528,7 @@ std::vector<ToolCase> ToolCases() {
         {"NoFormat", "import exchange de project.lng", Po(""), 2, "missing --po or --xliff"},
         {"Reports", "import --po exchange de project.lng",
          Po("msgid \"New\"\nmsgstr \"Neu\"\n\nmsgid \"Save\"\nmsgstr \"Speichern\"\n"), 0,
-         "exchange: not in the project (--add adds it): 'New'\n"
+         "exchange:6: not in the project (--add adds it): 'New'\n"
          "exchange: 1 set, 0 unchanged, 0 untranslated, 1 not taken\n"
          "project.lng: written\n"},
         {"FromStandardInput", "import --po - de project.lng < exchange",

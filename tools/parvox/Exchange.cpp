@@ -363,14 +363,16 @@ ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
     return Importer(project, language, options).Run(catalogue);
 }
 
+std::string FileLine(const std::string& file, std::int64_t line) {
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
 void PrintReport(const ImportReport& report, const std::string& file, std::ostream& out) {
     for (size_t k = 0; k < kUnitIssueCount; ++k) {
         const ImportReport::Issue& issue = report.issues[k];
         const std::string_view message = IssueMessage(static_cast<UnitIssue>(k));
         for (const ImportReport::Shown& shown : issue.shown) {
-            out << file;
-            if (shown.line > 0) out << ":" << shown.line;
-            out << ": " << message << ": " << shown.text;
+            out << FileLine(file, shown.line) << ": " << message << ": " << shown.text;
             if (!shown.detail.empty()) out << " (" << shown.detail << ")";
             out << "\n";
         }

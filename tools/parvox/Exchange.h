@@ -55,6 +55,7 @@ struct ExchangeCatalogue {
     std::string projectName;
     std::string sourceLanguage;  // when reading: empty when the file does not say
     std::string targetLanguage;
+    std::int64_t languageLine = 0;  // where the file names its languages; 0 when not known
     std::vector<ExchangeUnit> units;
     std::int64_t ignored = 0;  // units read but not for translating (PO obsolete messages)
 };
@@ -117,6 +118,10 @@ struct ImportReport {
 // readers check).
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options);
+
+// FileLine(): where a report points, as compilers write it: "FILE:LINE", or "FILE" when the
+// line is not known (0).
+std::string FileLine(const std::string& file, std::int64_t line);
 
 // PrintReport(): the report's issues, ten of each kind with their place in `file`, then a
 // line of counts.

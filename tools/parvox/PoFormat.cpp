@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include <gettext-po.h>
 
+#include "PoMessageLines.h"
 #include "Printable.h"
 
 // libgettextpo 0.21 frees neither the context of a message nor the texts of some parse
@@ -251,7 +253,7 @@ std::string Prepare(std::string_view bytes, const std::string& file) {
                 }
             }
             if (inlineWords > kMaxInlineReferenceWords) {
-                Fail(file + ":" + std::to_string(line),
+                Fail(FileLine(file, line),
                      "more than " + std::to_string(kMaxInlineReferenceWords) +
                          " words follow '#:' after other text on a line; such references "
                          "would take quadratic time to read, so the file is refused");
@@ -317,17 +319,20 @@ std::string Charset(const char* header) {
     return value.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-void CheckHeader(const char* header, const std::string& file, ExchangeCatalogue& catalogue) {
-    if (header == nullptr) return;
+// The header's charset, Language and Project-Id-Version; `where` names the file and the
+// header's line.
+void CheckHeader(const char* header, const std::string& where, std::int64_t line,
+                 ExchangeCatalogue& catalogue) {
     const std::string charset = Charset(header);
     if (!charset.empty() && charset != "utf-8" && charset != "utf8" && charset != "charset" &&
         charset != "ascii" && charset != "us-ascii" && charset != "ansi_x3.4-1968") {
-        Fail(file, "the header names the charset " + PrintableUtf8(charset) +
-                       "; only UTF-8 is read (msgconv --to-code=UTF-8 converts the file)");
+        Fail(where, "the header names the charset " + PrintableUtf8(charset) +
+                        "; only UTF-8 is read (msgconv --to-code=UTF-8 converts the file)");
     }
     if (catalogue.targetLanguage.empty()) {
         if (CString language{po_header_field(header, "Language")}) {
             catalogue.targetLanguage = language.get();
+            catalogue.languageLine = line;
         }
     }
     if (catalogue.projectName.empty()) {
@@ -335,6 +340,13 @@ void CheckHeader(const char* header, const std::string& file, ExchangeCatalogue&
             catalogue.projectName = name.get();
         }
     }
+}
+
+// The header is the message without a context whose msgid is empty; an obsolete one is not
+// read (as po_file_domain_header() does not).
+bool IsHeader(po_message_t message) {
+    return !po_message_is_obsolete(message) && po_message_msgctxt(message) == nullptr &&
+           *po_message_msgid(message) == '\0';
 }
 
 std::string Quoted(std::string_view utf8) {
@@ -390,26 +402,43 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
     PoFile po(po_file_read(in.Path().c_str(), &kHandler));
     if (!po) Fail(file, "libgettextpo cannot open it");
     if (sink.errors > 0) {
-        std::string where = file;
-        if (sink.line > 0) where += ":" + std::to_string(sink.line);
+        const std::string where = FileLine(file, sink.line);
         std::string message = sink.text;
         if (sink.errors > 1)
             message += " (and " + std::to_string(sink.errors - 1) + " more errors)";
         Fail(where, message);
     }
+    // Each message's line, from where the messages of its domain start in the text; none
+    // for a domain whose messages were not all found as libgettextpo lists them.
+    const PoMessageLines starts(text);
     const char* const* domains = po_file_domains(po.get());
     for (; domains != nullptr && *domains != nullptr; ++domains) {
-        CheckHeader(po_file_domain_header(po.get(), *domains), file, catalogue);
+        std::vector<po_message_t> messages;
         PoIterator iterator(po_message_iterator(po.get(), *domains));
-        while (po_message_t message = po_next_message(iterator.get())) {
+        while (po_message_t message = po_next_message(iterator.get())) messages.push_back(message);
+        const std::vector<std::int64_t>* lines = starts.Lines(*domains);
+        if (lines != nullptr && lines->size() != messages.size()) lines = nullptr;
+        auto lineOf = [&](size_t m) { return lines != nullptr ? (*lines)[m] : std::int64_t{0}; };
+        // The header first: a wrong charset explains any text that is not UTF-8.
+        for (size_t m = 0; m < messages.size(); ++m) {
+            if (IsHeader(messages[m])) {
+                CheckHeader(po_message_msgstr(messages[m]), FileLine(file, lineOf(m)), lineOf(m),
+                            catalogue);
+                break;
+            }
+        }
+        for (size_t m = 0; m < messages.size(); ++m) {
+            const po_message_t message = messages[m];
+            const std::int64_t line = lineOf(m);
             if (po_message_is_obsolete(message)) {
                 ++catalogue.ignored;
                 continue;
             }
+            if (IsHeader(message)) continue;
             const char* context = po_message_msgctxt(message);
             const char* msgid = po_message_msgid(message);
-            if (context == nullptr && *msgid == '\0') continue;  // the header
             ExchangeUnit unit;
+            unit.line = line;
             if (context != nullptr) unit.context = context;
             unit.source = msgid;
             unit.target = po_message_msgstr(message);
@@ -423,7 +452,7 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
             }
             if (!IsUtf8(unit.source) || !IsUtf8(unit.target) ||
                 (unit.context && !IsUtf8(*unit.context))) {
-                Fail(file, "message " + Quoted(unit.source) + " is not UTF-8 text");
+                Fail(FileLine(file, line), "message " + Quoted(unit.source) + " is not UTF-8 text");
             }
             unit.occurrences = References(po_message_extracted_comments(message));
             catalogue.units.push_back(std::move(unit));

@@ -16,12 +16,13 @@ namespace parvox::tool {
 // --check refuses it otherwise. Raises Exception when libgettextpo fails.
 std::string WritePo(const ExchangeCatalogue& catalogue);
 
-// ReadPo(): the messages of PO text, named `file` in messages. Refuses, with an Exception
-// naming the file (and the line, where libgettextpo gives one): more than
-// kMaxExchangeFileBytes, any syntax error, a charset other than UTF-8 (or ASCII, or the
-// template's placeholder "CHARSET"), and text that is not UTF-8. The header's Language and
-// Project-Id-Version fill targetLanguage and projectName; obsolete messages are counted as
-// ignored. Lines do not reach the units: libgettextpo does not tell where a message is.
+// ReadPo(): the messages of PO text, named `file` in messages, each with the line of its
+// msgctxt, or of its msgid when it has none (PoMessageLines). Refuses, with an Exception naming
+// the file and the line (where libgettextpo gives one for a syntax error; the header's or the
+// message's line otherwise): more than kMaxExchangeFileBytes, any syntax error, a charset other
+// than UTF-8 (or ASCII, or the template's placeholder "CHARSET"), and text that is not UTF-8.
+// The header's Language and Project-Id-Version fill targetLanguage (with languageLine) and
+// projectName; obsolete messages are counted as ignored.
 ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file);
 
 }  // namespace parvox::tool

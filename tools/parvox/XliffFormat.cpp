@@ -177,7 +177,7 @@ void CheckAttributeBound(std::string_view bytes, const std::string& file) {
             equals = 0;
             tagLine = line;
         } else if (c == '=' && ++equals > kMaxEqualsPerTag) {
-            Fail(file + ":" + std::to_string(tagLine),
+            Fail(FileLine(file, tagLine),
                  "more than " + std::to_string(kMaxEqualsPerTag) +
                      " '=' between two '<': an element with that many attributes would take "
                      "quadratic time to read, so the file is refused");
@@ -204,7 +204,7 @@ Doc Parse(std::string_view bytes, const std::string& file) {
     Doc doc(context->myDoc);
     context->myDoc = nullptr;
     if (refusal.line > 0) {
-        Fail(file + ":" + std::to_string(refusal.line),
+        Fail(FileLine(file, refusal.line),
              "a declaration in the document type; XLIFF needs none, and entities are not read");
     }
     if (!context->wellFormed || !doc) {
@@ -212,7 +212,7 @@ Doc Parse(std::string_view bytes, const std::string& file) {
         std::string where = file;
         std::string message = "not well-formed XML";
         if (error != nullptr) {
-            if (error->line > 0) where += ":" + std::to_string(error->line);
+            where = FileLine(file, error->line);
             if (error->message != nullptr) {
                 message = error->message;
                 while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
@@ -283,8 +283,7 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     ExchangeUnit unit;
     unit.line = Line(node);
     const xmlNode* source = Child(node, "source");
-    if (source == nullptr)
-        Fail(file + ":" + std::to_string(unit.line), "a trans-unit without a source");
+    if (source == nullptr) Fail(FileLine(file, unit.line), "a trans-unit without a source");
     unit.source = Text(source, unit.markup);
     const xmlNode* target = Child(node, "target");
     if (target != nullptr) unit.target = Text(target, unit.markup);
@@ -402,12 +401,12 @@ ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
     const Doc doc = Parse(bytes, file);
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     if (!IsXliff(root, "xliff")) {
-        Fail(file + ":" + std::to_string(root != nullptr ? Line(root) : 1),
+        Fail(FileLine(file, root != nullptr ? Line(root) : 1),
              "the root element is not <xliff> of XLIFF 1.2");
     }
     const std::string version = Attribute(root, "version");
     if (version.rfind("1.", 0) != 0) {
-        Fail(file + ":" + std::to_string(Line(root)),
+        Fail(FileLine(file, Line(root)),
              "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.2 is)");
     }
     ExchangeCatalogue catalogue;
@@ -419,15 +418,15 @@ ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
         if (first) {
             catalogue.sourceLanguage = source;
             catalogue.targetLanguage = target;
+            catalogue.languageLine = Line(node);
             catalogue.projectName = Attribute(node, "original");
             first = false;
         } else if (source != catalogue.sourceLanguage || target != catalogue.targetLanguage) {
-            Fail(file + ":" + std::to_string(Line(node)),
-                 "this <file> names other languages than the first");
+            Fail(FileLine(file, Line(node)), "this <file> names other languages than the first");
         }
         if (const xmlNode* body = Child(node, "body")) ReadBody(body, file, catalogue);
     }
-    if (first) Fail(file + ":" + std::to_string(Line(root)), "no <file> element");
+    if (first) Fail(FileLine(file, Line(root)), "no <file> element");
     return catalogue;
 }
 

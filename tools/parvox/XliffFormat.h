@@ -17,7 +17,8 @@ namespace parvox::tool {
 // C0 control other than tab, LF and CR, U+FFFE, U+FFFF).
 std::string WriteXliff(const ExchangeCatalogue& catalogue);
 
-// ReadXliff(): the trans-units of XLIFF 1.x text, named `file` in messages, with their lines.
+// ReadXliff(): the trans-units of XLIFF 1.x text, named `file` in messages, each with the line
+// where its start tag ends (libxml2 keeps that line for an element).
 // Groups are walked; a group of restype "x-gettext-plurals" is one plural unit. States:
 // "translated", "final", "signed-off" or none are translated, "new" and "needs-translation"
 // untranslated, any other state needs review; an empty or missing target is untranslated.
