@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "IgnoredObjects.h"
-#include "PointerSet.h"
+#include "parvox/internal/PointerSet.h"
 #include "parvox/Collections.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"

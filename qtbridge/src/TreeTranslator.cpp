@@ -16,7 +16,7 @@
 #include "ClassInfo.h"
 #include "ItemTexts.h"
 #include "TextMemory.h"
-#include "VisitedSet.h"
+#include "parvox/internal/PointerSet.h"
 #include "parvox/LanguageManager.h"
 
 namespace parvox::qtbridge {
@@ -73,7 +73,7 @@ private:
     // References into the map stay valid while other objects are added and removed (a write
     // may destroy objects in the middle of a pass).
     std::unordered_map<const QObject*, ObjectMemory> memories_;
-    detail::VisitedSet visited_;
+    parvox::detail::PointerSet visited_;
     std::size_t lastVisited_ = 0;
     // The walk's own stack: an object to visit (next < 0), or one whose children are being
     // visited (next: the index of the next). The pointers turn null if the object goes while

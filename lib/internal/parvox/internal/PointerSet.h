@@ -1,4 +1,5 @@
-// The objects one pass has reached: a flat table of addresses, no allocation per insert.
+// A set of object addresses for one walk: one flat table, no allocation per insert. Shared by
+// the component walk and the Qt bridge's walk.
 #pragma once
 
 #include <algorithm>
@@ -6,22 +7,24 @@
 #include <cstdint>
 #include <vector>
 
-namespace parvox::qtbridge::detail {
+namespace parvox::detail {
 
-class VisitedSet {
+class PointerSet {
 public:
-    VisitedSet() { Reset(0); }
+    // `expected`: how many addresses the set will probably hold (the last walk's count).
+    explicit PointerSet(std::size_t expected = 0) { Rehash(Capacity(expected)); }
 
-    // Reset(): empties the set, sized for about `expected` objects (the last pass's count).
+    // Reset(): empties the set for the next walk, sized for about `expected` addresses; keeps
+    // the table when it has that size already.
     void Reset(std::size_t expected) {
-        const std::size_t capacity = std::bit_ceil(expected * 2 + 16);
+        const std::size_t capacity = Capacity(expected);
         if (slots_.size() == capacity) {
             std::fill(slots_.begin(), slots_.end(), nullptr);
+            size_ = 0;
         } else {
-            slots_.assign(capacity, nullptr);
-            shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+            slots_.clear();
+            Rehash(capacity);
         }
-        size_ = 0;
     }
 
     // Insert(): true when `p` was not in the set yet.
@@ -39,8 +42,9 @@ public:
     std::size_t Size() const { return size_; }
 
 private:
+    static std::size_t Capacity(std::size_t expected) { return std::bit_ceil(expected * 2 + 16); }
     std::size_t Start(const void* p) const {
-        const auto bits = reinterpret_cast<std::uintptr_t>(p);
+        auto bits = reinterpret_cast<std::uintptr_t>(p);
         return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void Rehash(std::size_t capacity) {
@@ -58,4 +62,4 @@ private:
     unsigned shift_ = 64;
 };
 
-}  // namespace parvox::qtbridge::detail
+}  // namespace parvox::detail
