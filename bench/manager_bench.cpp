@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "RunSummary.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "support/ProjectText.h"
@@ -297,67 +298,12 @@ BENCHMARK(BM_StartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- The summary of ratios -----------------------------------------------------------------
 
-// Passes every result on to the usual display and keeps the time per lookup of the
-// single-threaded lookup benchmarks (the median when repeated, else the fastest repetition).
-class SummaryReporter : public benchmark::BenchmarkReporter {
-public:
-    explicit SummaryReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
+using bench::Ratio;
+using bench::RunSummary;
+using bench::Verdict;
 
-    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) Keep(run);
-        display_->ReportRuns(runs);
-    }
-    void Finalize() override { display_->Finalize(); }
-
-    // Nanoseconds(): the kept time of `function` at `entries`; 0 when not measured.
-    double Nanoseconds(const std::string& function, int entries) const {
-        auto it = kept_.find({function, entries});
-        return it == kept_.end() ? 0 : it->second.ns;
-    }
-
-private:
-    struct Kept {
-        double ns = 0;
-        bool median = false;
-    };
-
-    void Keep(const Run& run) {
-        // The thread-throughput variants (named with threads and real time) are left out.
-        if (run.error_occurred || !run.run_name.threads.empty() ||
-            !run.run_name.time_type.empty() || run.run_name.args.empty()) {
-            return;
-        }
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.run_type == Run::RT_Aggregate && !median) return;
-        const int entries = std::atoi(run.run_name.args.c_str());
-        const double ns =
-            run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMicrosecond   ? 1e3
-                                        : run.time_unit == benchmark::kMillisecond ? 1e6
-                                        : run.time_unit == benchmark::kSecond      ? 1e9
-                                                                                   : 1.0);
-        Kept& kept = kept_[{run.run_name.function_name, entries}];
-        if (median || (!kept.median && (kept.ns == 0 || ns < kept.ns))) kept = {ns, median};
-    }
-
-    benchmark::BenchmarkReporter* display_;
-    std::map<std::pair<std::string, int>, Kept> kept_;
-};
-
-double Ratio(double a, double b) {
-    return a > 0 && b > 0 ? a / b : 0;
-}
-
-// "0.31x ok" against `target` (strictly below it when `strict`); "-" when a figure is missing.
-std::string Verdict(double ratio, double target, bool strict) {
-    if (ratio <= 0) return "-";
-    char text[32];
-    const bool ok = strict ? ratio < target : ratio <= target;
-    std::snprintf(text, sizeof text, "%.3fx %s", ratio, ok ? "ok" : "OVER");
-    return text;
-}
-
-void PrintSummary(const SummaryReporter& r) {
+// The single-threaded lookups only: the thread-throughput variants are not kept.
+void PrintSummary(const RunSummary& r) {
     std::printf(
         "\nGet against dgettext and QTranslator on the same texts, ns per lookup (targets: hit "
         "<= 0.4x dgettext's,\nmiss <= 0.15x dgettext's, miss < 1x QTranslator's)\n\n");
@@ -365,12 +311,12 @@ void PrintSummary(const SummaryReporter& r) {
                 "Qt hit", "hit/dgettext", "Get miss", "dgt miss", "Qt miss", "miss/dgettext",
                 "miss/Qt");
     for (int n : {100, 10'000, 100'000}) {
-        const double getHit = r.Nanoseconds("BM_GetHit", n);
-        const double getMiss = r.Nanoseconds("BM_GetMiss", n);
-        const double dgtHit = r.Nanoseconds("BM_DgettextHit", n);
-        const double dgtMiss = r.Nanoseconds("BM_DgettextMiss", n);
-        const double qtHit = r.Nanoseconds("BM_QtHit", n);
-        const double qtMiss = r.Nanoseconds("BM_QtMiss", n);
+        const double getHit = r.CpuNs("BM_GetHit", std::to_string(n));
+        const double getMiss = r.CpuNs("BM_GetMiss", std::to_string(n));
+        const double dgtHit = r.CpuNs("BM_DgettextHit", std::to_string(n));
+        const double dgtMiss = r.CpuNs("BM_DgettextMiss", std::to_string(n));
+        const double qtHit = r.CpuNs("BM_QtHit", std::to_string(n));
+        const double qtMiss = r.CpuNs("BM_QtMiss", std::to_string(n));
         if (getHit == 0 && getMiss == 0) continue;
         std::printf("%8d %8.1f %8.1f %8.1f %13s %8.1f %8.1f %8.1f %13s %13s\n", n, getHit, dgtHit,
                     qtHit, Verdict(Ratio(getHit, dgtHit), 0.4, false).c_str(), getMiss, dgtMiss,
@@ -383,13 +329,5 @@ void PrintSummary(const SummaryReporter& r) {
 }  // namespace parvox::testing
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::unique_ptr<benchmark::BenchmarkReporter> display(
-        benchmark::CreateDefaultDisplayReporter());
-    parvox::testing::SummaryReporter summary(display.get());
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    benchmark::Shutdown();
-    parvox::testing::PrintSummary(summary);
-    return 0;
+    return parvox::bench::RunWithSummary(argc, argv, parvox::testing::PrintSummary);
 }

@@ -22,12 +22,12 @@
 #include <QXmlStreamReader>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RunSummary.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/qtbridge/Translator.h"
 #include "parvox/qtbridge/TreeTranslator.h"
@@ -348,70 +348,16 @@ BENCHMARK(BM_FormWalk)->Unit(benchmark::kMicrosecond);
 
 // --- The summary of ratios -----------------------------------------------------------------
 
-// Passes every result on to the usual display and keeps, per benchmark and argument, the CPU
-// time per iteration (the fastest when repeated) and the counters.
-class SummaryReporter : public benchmark::BenchmarkReporter {
-public:
-    explicit SummaryReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
-
-    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) Keep(run);
-        display_->ReportRuns(runs);
-    }
-    void Finalize() override { display_->Finalize(); }
-
-    // Microseconds(): the kept time of `function` with the arguments `args` ("" when it takes
-    // none, e.g. "100/1"); 0 when not measured.
-    double Microseconds(const std::string& function, const std::string& args = {}) const {
-        auto it = kept_.find({function, args});
-        return it == kept_.end() ? 0 : it->second.us;
-    }
-    double Counter(const std::string& function, const std::string& name) const {
-        auto it = kept_.find({function, std::string()});
-        if (it == kept_.end()) return 0;
-        auto c = it->second.counters.find(name);
-        return c == it->second.counters.end() ? 0 : static_cast<double>(c->second);
-    }
-
-private:
-    struct Kept {
-        double us = 0;
-        benchmark::UserCounters counters;
-    };
-
-    void Keep(const Run& run) {
-        if (run.error_occurred || run.run_type == Run::RT_Aggregate) return;
-        const double us =
-            run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kNanosecond    ? 1e-3
-                                        : run.time_unit == benchmark::kMillisecond ? 1e3
-                                        : run.time_unit == benchmark::kSecond      ? 1e6
-                                                                                   : 1.0);
-        Kept& kept = kept_[{run.run_name.function_name, run.run_name.args}];
-        if (kept.us == 0 || us < kept.us) kept = {us, run.counters};
-    }
-
-    benchmark::BenchmarkReporter* display_;
-    std::map<std::pair<std::string, std::string>, Kept> kept_;
-};
-
-double Ratio(double a, double b) {
-    return a > 0 && b > 0 ? a / b : 0;
-}
-
-std::string Verdict(double ratio, double target) {
-    if (ratio <= 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fx %s", ratio, ratio <= target ? "ok" : "OVER");
-    return text;
-}
+using parvox::bench::Ratio;
+using parvox::bench::RunSummary;
+using parvox::bench::Verdict;
 
 // PerWidget(): nanoseconds per widget of `function` at `n` widgets in `cache`.
-double PerWidget(const SummaryReporter& r, const char* function, int n, Cache cache) {
-    return r.Microseconds(function, std::to_string(n) + "/" + std::to_string(cache)) * 1e3 / n;
+double PerWidget(const RunSummary& r, const char* function, int n, Cache cache) {
+    return r.CpuNs(function, std::to_string(n) + "/" + std::to_string(cache)) / n;
 }
 
-void PrintTreeTable(const SummaryReporter& r, Cache cache) {
+void PrintTreeTable(const RunSummary& r, Cache cache) {
     std::printf(
         "\n%s caches:\n%8s %12s %12s %14s %18s\n",
         cache == kWarm ? "Warm (the tree just built or walked)" : "Cold (evicted before each pass)",
@@ -432,21 +378,21 @@ void PrintTreeTable(const SummaryReporter& r, Cache cache) {
         Verdict(growth("BM_TreeTwentiethPass"), 2.0).c_str(), "", growth("BM_TreeSettersOnly"));
 }
 
-void PrintSummary(const SummaryReporter& r) {
+void PrintSummary(const RunSummary& r) {
     std::printf(
         "\nThe walk over generated trees, CPU time per widget (targets: 10,000 widgets <= "
         "2x 100, 20th pass <= 1.5x first)\n");
     PrintTreeTable(r, kWarm);
     PrintTreeTable(r, kCold);
-    const double after10 = r.Counter("BM_HeapOverSwitches", "after10");
-    const double after1000 = r.Counter("BM_HeapOverSwitches", "after1000");
+    const double after10 = r.Counter("BM_HeapOverSwitches", "", "after10");
+    const double after1000 = r.Counter("BM_HeapOverSwitches", "", "after1000");
     std::printf(
         "\nHeap of a 1,000-widget tree and its walker: %.0f bytes after 10 switches, %.0f "
         "after 1,000 (%+.0f, %.4fx; target: equal within allocator noise)\n",
         after10, after1000, after1000 - after10, Ratio(after1000, after10));
 
-    const double uic = r.Microseconds("BM_FormRetranslateUi");
-    const double walk = r.Microseconds("BM_FormWalk");
+    const double uic = r.CpuNs("BM_FormRetranslateUi") / 1e3;
+    const double walk = r.CpuNs("BM_FormWalk") / 1e3;
     std::printf(
         "\nThe form, one switch: uic's retranslateUi() with the bridge's QTranslator %.1f "
         "us, the walk %.1f us: %s (target <= 2x)\n",
@@ -458,15 +404,7 @@ void PrintSummary(const SummaryReporter& r) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    parvox::qtbridge::bench::RegisterTreeBenchmarks();
     parvox::qtbridge::bench::LoadTranslations();
-    std::unique_ptr<benchmark::BenchmarkReporter> display(
-        benchmark::CreateDefaultDisplayReporter());
-    parvox::qtbridge::bench::SummaryReporter summary(display.get());
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    benchmark::Shutdown();
-    parvox::qtbridge::bench::PrintSummary(summary);
-    return 0;
+    parvox::qtbridge::bench::RegisterTreeBenchmarks();
+    return parvox::bench::RunWithSummary(argc, argv, parvox::qtbridge::bench::PrintSummary);
 }
