@@ -183,65 +183,60 @@ void EvictCaches() {
     benchmark::DoNotOptimize(buffer.data());
 }
 
-// Qt's own share of a pass: the same texts set to the same German values by direct calls,
-// without looking anything up. The peer of the walk's first pass.
-void BM_TreeSettersOnly(benchmark::State& state) {
+// TimeOnFreshTrees(): per iteration, `prepare(n)` builds a tree of n = state.range(0)
+// widgets and what goes with it, untimed, and returns the step to time; state.range(1) tells
+// whether the caches are evicted before it. The step is destroyed with its tree, untimed.
+template <class Prepare>
+void TimeOnFreshTrees(benchmark::State& state, Prepare prepare) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        Setters german;
-        auto tree = Tree(n, &german);
-        if (state.range(1) == kCold) EvictCaches();
-        state.ResumeTiming();
-        for (const auto& set : german) set();
-        state.PauseTiming();
-        german.clear();
-        tree.reset();
+        {
+            auto step = prepare(n);
+            if (state.range(1) == kCold) EvictCaches();
+            state.ResumeTiming();
+            step();
+            state.PauseTiming();
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Qt's own share of a pass: the same texts set to the same German values by direct calls,
+// without looking anything up. The peer of the walk's first pass.
+void BM_TreeSettersOnly(benchmark::State& state) {
+    TimeOnFreshTrees(state, [](int n) {
+        auto german = std::make_shared<Setters>();
+        std::shared_ptr<QWidget> tree = Tree(n, german.get());
+        return [german, tree] {
+            for (const auto& set : *german) set();
+        };
+    });
 }
 
 // Both pass benchmarks build a new tree (in English) and walker each iteration; the first
 // pass translates it into German, the 20th from German into French.
 void BM_TreeFirstPass(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto tree = Tree(n);
-        auto walker = std::make_unique<TQtTreeTranslator>();
+    TimeOnFreshTrees(state, [](int n) {
+        std::shared_ptr<QWidget> tree = Tree(n);
+        auto walker = std::make_shared<TQtTreeTranslator>();
         Switch(0);
-        if (state.range(1) == kCold) EvictCaches();
-        state.ResumeTiming();
-        walker->Translate(tree.get());
-        state.PauseTiming();
-        walker.reset();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        return [tree, walker] { walker->Translate(tree.get()); };
+    });
 }
 
 void BM_TreeTwentiethPass(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto tree = Tree(n);
-        auto walker = std::make_unique<TQtTreeTranslator>();
+    TimeOnFreshTrees(state, [](int n) {
+        std::shared_ptr<QWidget> tree = Tree(n);
+        auto walker = std::make_shared<TQtTreeTranslator>();
         for (int pass = 0; pass < 19; ++pass) {
             Switch(pass);
             walker->Translate(tree.get());
         }
         Switch(19);
-        if (state.range(1) == kCold) EvictCaches();
-        state.ResumeTiming();
-        walker->Translate(tree.get());
-        state.PauseTiming();
-        walker.reset();
-        tree.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        return [tree, walker] { walker->Translate(tree.get()); };
+    });
 }
 
 // RegisterTreeBenchmarks(): each pass benchmark at 100, 1,000 and 10,000 widgets, in warm and
