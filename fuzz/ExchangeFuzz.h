@@ -89,6 +89,21 @@ inline void CheckImport(const ExchangeCatalogue& catalogue, const ImportOptions&
     }
 }
 
+// Each unit's line lies in the file, and in PO text is one that holds the keyword where the
+// message starts (msgctxt, or msgid): a line found wrongly would point a report elsewhere.
+inline void CheckLines(const ExchangeCatalogue& catalogue, std::string_view bytes, bool po) {
+    std::int64_t lines = 1;
+    for (char c : bytes) lines += c == '\n' ? 1 : 0;
+    for (const ExchangeUnit& unit : catalogue.units) {
+        Check(unit.line >= 0 && unit.line <= lines);
+        if (!po || unit.line == 0) continue;
+        size_t start = 0;
+        for (std::int64_t line = 1; line < unit.line; ++line) start = bytes.find('\n', start) + 1;
+        const std::string_view text = bytes.substr(start, bytes.find('\n', start) - start);
+        Check(text.find(unit.context ? "msgctxt" : "msgid") != std::string_view::npos);
+    }
+}
+
 // The state a unit has after the writer and the reader: what a format can say about it.
 inline UnitState Expected(const ExchangeUnit& unit, bool newlinesMakeFuzzy) {
     if (unit.target.empty() || unit.state == UnitState::Untranslated) {

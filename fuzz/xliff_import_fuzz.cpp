@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         Check(std::string_view(e.what()).rfind("fuzz.xlf", 0) == 0);
         return 0;
     }
+    CheckLines(catalogue, bytes, false);
     CheckImport(catalogue, ImportOptions{});
     CheckImport(catalogue, ImportOptions{true, true});
     CheckRoundTrip(
