@@ -167,7 +167,7 @@ std::vector<HandlerCase> HandlerCases() {
          u"List index out of bounds (3)"},
         {"StandardException", [] { throw std::runtime_error("gr\xc3\xbc\xc3\x9f"); },
          u"gr\u00fc\u00df"},
-        {"AnythingElse", [] { throw 42; }, u"unknown exception"},
+        {"AnythingElse", [] { throw 42; }, u"Unknown exception"},
     };
 }
 

@@ -46,7 +46,7 @@ TEST_P(IconFileRefusedTest, RaisesWithTheReason) {
             }
             ADD_FAILURE() << "accepted, all images: " << all;
         } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("cannot decode icon: ") + c.message);
+            EXPECT_EQ(std::string(e.what()), std::string("Cannot decode icon: ") + c.message);
         }
     }
 }
@@ -242,7 +242,7 @@ TEST(IconFileTest, PixelsMissingBehindAGoodHeaderRaiseQtsReason) {
         DecodeIcon(Span(bytes));
         ADD_FAILURE() << "accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("cannot decode icon: image 1: ", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot decode icon: image 1: ", 0), 0u) << e.what();
     }
 }
 
@@ -279,7 +279,7 @@ TEST(IconFileTest, AStreamLargerThanAnIconFileIsRefusedUnread) {
         ADD_FAILURE() << "accepted";
     } catch (const Exception& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "cannot decode icon: the stream holds 33554433 bytes, more than the 33554432 "
+                  "Cannot decode icon: the stream holds 33554433 bytes, more than the 33554432 "
                   "an icon file can need");
     }
     EXPECT_TRUE(icon.Empty());

@@ -102,7 +102,7 @@ TEST(ImageListTest, RefusesSmallOrEmptyIconsAndKeepsIndexesConsecutive) {
         list.AddIcon(*IconOf({{15, 15}}));
         ADD_FAILURE() << "a 15x15 icon was accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"icon of 15x15 pixels is smaller than the image list's 16x16");
+        EXPECT_EQ(e.Message(), u"Icon of 15x15 pixels is smaller than the image list's 16x16");
     }
     EXPECT_THROW(list.AddIcon(*IconOf({{32, 15}})), Exception);  // wide enough, too low
     EXPECT_THROW(list.AddIcon(TIcon()), Exception);

@@ -49,7 +49,7 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     for (TControl* p = parent; p != nullptr; p = p->parent_) {
-        if (p == this) throw Exception(u"a control cannot be placed inside itself");
+        if (p == this) throw Exception(u"A control cannot be placed inside itself");
     }
     Unplace();
     parent_ = parent;

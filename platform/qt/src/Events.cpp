@@ -37,7 +37,7 @@ Exception CurrentException() {
     } catch (const std::exception& e) {
         return Exception(std::string_view(e.what()));
     } catch (...) {
-        return Exception(u"unknown exception");
+        return Exception(u"Unknown exception");
     }
 }
 

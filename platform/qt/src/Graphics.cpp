@@ -112,7 +112,7 @@ void TIcon::LoadFromBytes(const void* data, std::size_t size) {
 void TIcon::LoadFromStream(TStream& stream) {
     const std::int64_t rest = stream.Size() - stream.Position();
     if (rest > kIconMaxFileSize) {
-        throw Exception("cannot decode icon: the stream holds " + std::to_string(rest) +
+        throw Exception("Cannot decode icon: the stream holds " + std::to_string(rest) +
                         " bytes, more than the " + std::to_string(kIconMaxFileSize) +
                         " an icon file can need");
     }

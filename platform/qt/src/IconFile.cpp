@@ -47,7 +47,7 @@ std::string SizeText(long long width, long long height) {
 }
 
 [[noreturn]] void Refuse(const std::string& why) {
-    throw Exception("cannot decode icon: " + why);
+    throw Exception("Cannot decode icon: " + why);
 }
 
 // One image the directory lists, checked against its own header.

@@ -25,10 +25,10 @@ void TCustomImageList::SetHeight(int height) {
 }
 
 int TCustomImageList::AddIcon(const TIcon& icon) {
-    if (icon.Empty()) throw Exception(u"cannot add an empty icon to an image list");
+    if (icon.Empty()) throw Exception(u"Cannot add an empty icon to an image list");
     if (icon.Width() < width_ || icon.Height() < height_) {
         // Scaling a smaller picture up would blur it; the list refuses it instead.
-        throw Exception("icon of " + std::to_string(icon.Width()) + "x" +
+        throw Exception("Icon of " + std::to_string(icon.Width()) + "x" +
                         std::to_string(icon.Height()) +
                         " pixels is smaller than the image list's " + std::to_string(width_) + "x" +
                         std::to_string(height_));
