@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parvox/LanguageManager.h"
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 #include "support/TestHost.h"
@@ -126,8 +127,7 @@ TEST_P(ChangeTest, ListenersHearEachChangeAfterItIsMade) {
     EXPECT_EQ(second, GetParam().heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangeTest, ::testing::ValuesIn(ChangeCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeTest, ::testing::ValuesIn(ChangeCases()), CaseName());
 
 TEST_F(ListenerTest, SwitchInsideANotificationIsToldAfterIt) {
     std::vector<String> order;
