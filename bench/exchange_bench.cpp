@@ -1,0 +1,258 @@
+// The parvox tool's PO export and import against GNU gettext's own tools on the same data, in
+// the same run: generated projects of 1,000 and 10,000 entries with a German translation, and
+// the PO file that our export writes of them.
+//
+// Peers, each run as a process as ours is, so that both sides pay for start-up, reading a file
+// and writing one:
+// - export: `parvox export --po de -o OUT project.lng` reads a project and writes the PO text
+//   of its entries; `msgcat -o OUT de.po` reads that PO text and writes it again, the same
+//   messages in the same format through the same library, libgettextpo. Our side also parses
+//   the project's UTF-16 text; msgcat's input parse is the PO parser, which is slower per
+//   message.
+// - import: `parvox import --po de.po de project.lng` reads the PO file, sets every entry's
+//   German translation and writes the project; `msgfmt -o de.mo de.po` reads the same PO file,
+//   checks it and writes the compiled catalogue that a program loads: both read the same file
+//   and write what the runtime reads. Each import starts from the project without German (the
+//   copy is not timed), so it always has everything to set and to write.
+// Ours writes through a temporary file with fsync and a rename; gettext's tools do not sync.
+// Start-up alone (`parvox --version`, `msgfmt --version`) is measured too, to tell how much of
+// the small files' time it is.
+//
+// Wall time of the child process, from spawn to exit. After the benchmarks a summary gives the
+// ratios ours / peer.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ProjectText.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace parvox::bench {
+namespace {
+
+using parvox::testing::TempDir;
+
+// RunSeconds(): runs `argv` (found on PATH) with standard output and error discarded; the wall
+// time until it exits, or a negative number when it cannot run or exits with a status other
+// than 0.
+double RunSeconds(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return elapsed.count();
+}
+
+// The files of one size: the project with German, the same without, and the PO text that our
+// export writes of the first.
+struct Data {
+    std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
+    std::filesystem::path translated;  // project.lng
+    std::string untranslated;          // bytes of the project without German
+    std::filesystem::path po;          // de.po
+};
+
+// A project of `entries` texts as an application has them: labels and sentences of varied
+// length, each found in one place of a source file.
+std::string ProjectBytes(int entries, bool german) {
+    String text =
+        u"[settings]\r\nversion=1\r\nname=Bench\r\nprimarylanguage=en\r\n\r\n"
+        u"[languages]\r\nid=en\r\nid=de\r\n\r\n[entries]\r\n";
+    static const char* const kWords[] = {"Open",    "the",    "file", "Save", "changes", "before",
+                                         "closing", "window", "of",   "all",  "recent",  "items"};
+    for (int i = 0; i < entries; ++i) {
+        std::string source = "Text " + std::to_string(i);
+        for (int w = 0; w < 1 + i % 9; ++w) source += std::string(" ") + kWords[(i + w) % 12];
+        text += FromUtf8("text_id=" + source + "\r\noccurence=src/view" + std::to_string(i % 40) +
+                         ".cpp:" + std::to_string(10 + i % 500) + "\r\ntext_en=\r\ntext_de=");
+        if (german) text += FromUtf8("DE " + source + " \xC3\xBC");
+        text += u"\r\n\r\n";
+    }
+    return parvox::testing::Utf16Le(text);
+}
+
+const Data& DataFor(int entries) {
+    static std::map<int, Data> all;
+    auto [it, added] = all.try_emplace(entries);
+    Data& data = it->second;
+    if (added) {
+        data.translated = data.dir->Write("project.lng", ProjectBytes(entries, true));
+        data.untranslated = ProjectBytes(entries, false);
+        data.po = *data.dir / "de.po";
+        if (RunSeconds({PARVOX_TOOL, "export", "--po", "de", "-o", data.po.string(),
+                        data.translated.string()}) < 0) {
+            std::fprintf(stderr, "exchange_bench: parvox export failed\n");
+            std::exit(1);
+        }
+    }
+    return data;
+}
+
+// Times `command` once per iteration, after `prepare` (not timed).
+template <class Prepare>
+void Measure(benchmark::State& state, const std::vector<std::string>& command, Prepare prepare) {
+    for (auto _ : state) {
+        prepare();
+        const double seconds = RunSeconds(command);
+        if (seconds < 0) {
+            state.SkipWithError((command[0] + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    if (state.range(0) > 0) state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OurExport(benchmark::State& state) {
+    const Data& data = DataFor(static_cast<int>(state.range(0)));
+    const std::string out = (*data.dir / "export.po").string();
+    Measure(state, {PARVOX_TOOL, "export", "--po", "de", "-o", out, data.translated.string()},
+            [] {});
+}
+
+void BM_MsgcatExport(benchmark::State& state) {
+    const Data& data = DataFor(static_cast<int>(state.range(0)));
+    const std::string out = (*data.dir / "msgcat.po").string();
+    Measure(state, {"msgcat", "-o", out, data.po.string()}, [] {});
+}
+
+void BM_OurImport(benchmark::State& state) {
+    const Data& data = DataFor(static_cast<int>(state.range(0)));
+    const std::filesystem::path project = *data.dir / "import.lng";
+    Measure(state, {PARVOX_TOOL, "import", "--po", data.po.string(), "de", project.string()},
+            [&] { data.dir->Write("import.lng", data.untranslated); });
+}
+
+void BM_MsgfmtImport(benchmark::State& state) {
+    const Data& data = DataFor(static_cast<int>(state.range(0)));
+    const std::string out = (*data.dir / "de.mo").string();
+    Measure(state, {"msgfmt", "-o", out, data.po.string()}, [] {});
+}
+
+void BM_OurStartUp(benchmark::State& state) {
+    Measure(state, {PARVOX_TOOL, "--version"}, [] {});
+}
+
+void BM_MsgfmtStartUp(benchmark::State& state) {
+    Measure(state, {"msgfmt", "--version"}, [] {});
+}
+
+#define EXCHANGE_BENCH(name)            \
+    BENCHMARK(name)                     \
+        ->Arg(1'000)                    \
+        ->Arg(10'000)                   \
+        ->UseManualTime()               \
+        ->Unit(benchmark::kMillisecond) \
+        ->MinTime(1.0)
+EXCHANGE_BENCH(BM_OurExport);
+EXCHANGE_BENCH(BM_MsgcatExport);
+EXCHANGE_BENCH(BM_OurImport);
+EXCHANGE_BENCH(BM_MsgfmtImport);
+BENCHMARK(BM_OurStartUp)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MsgfmtStartUp)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Passes every run on to the display and keeps the manual (wall) time of each, per function
+// and size, for the summary.
+class SummaryReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit SummaryReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) Keep(run);
+        display_->ReportRuns(runs);
+    }
+    void Finalize() override { display_->Finalize(); }
+
+    // Milliseconds(): the kept time of `function` at `arg`; 0 when not measured.
+    double Milliseconds(const std::string& function, int arg) const {
+        auto it = kept_.find({function, arg});
+        return it == kept_.end() ? 0 : it->second;
+    }
+
+private:
+    void Keep(const Run& run) {
+        if (run.error_occurred || run.run_type == Run::RT_Aggregate) return;
+        const int arg = run.run_name.args.empty() ? 0 : std::atoi(run.run_name.args.c_str());
+        const double ms =
+            run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1e-6
+                                         : run.time_unit == benchmark::kMicrosecond ? 1e-3
+                                         : run.time_unit == benchmark::kSecond      ? 1e3
+                                                                                    : 1.0);
+        double& kept = kept_[{run.run_name.function_name, arg}];
+        if (kept == 0 || ms < kept) kept = ms;
+    }
+
+    benchmark::BenchmarkReporter* display_;
+    std::map<std::pair<std::string, int>, double> kept_;
+};
+
+std::string Ratio(double ours, double peer) {
+    if (ours <= 0 || peer <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2fx", ours / peer);
+    return text;
+}
+
+void PrintSummary(const SummaryReporter& r) {
+    std::printf("\nPO export and import, wall time per run of the process (ours / peer)\n\n");
+    std::printf("%8s  %11s %11s %7s   %11s %11s %7s\n", "entries", "our export", "msgcat", "ratio",
+                "our import", "msgfmt", "ratio");
+    for (int n : {1'000, 10'000}) {
+        const double exportMs = r.Milliseconds("BM_OurExport", n);
+        const double msgcat = r.Milliseconds("BM_MsgcatExport", n);
+        const double importMs = r.Milliseconds("BM_OurImport", n);
+        const double msgfmt = r.Milliseconds("BM_MsgfmtImport", n);
+        std::printf("%8d  %8.1f ms %8.1f ms %7s   %8.1f ms %8.1f ms %7s\n", n, exportMs, msgcat,
+                    Ratio(exportMs, msgcat).c_str(), importMs, msgfmt,
+                    Ratio(importMs, msgfmt).c_str());
+    }
+    const double ourStart = r.Milliseconds("BM_OurStartUp", 0);
+    const double msgfmtStart = r.Milliseconds("BM_MsgfmtStartUp", 0);
+    std::printf("%8s  %8.1f ms %8.1f ms %7s   (parvox --version / msgfmt --version)\n", "start-up",
+                ourStart, msgfmtStart, Ratio(ourStart, msgfmtStart).c_str());
+}
+
+}  // namespace
+}  // namespace parvox::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::unique_ptr<benchmark::BenchmarkReporter> display(
+        benchmark::CreateDefaultDisplayReporter());
+    parvox::bench::SummaryReporter summary(display.get());
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    benchmark::Shutdown();
+    parvox::bench::PrintSummary(summary);
+    return 0;
+}
