@@ -363,6 +363,13 @@ ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
     return Importer(project, language, options).Run(catalogue);
 }
 
+void CheckExchangeSize(std::string_view bytes, const std::string& file) {
+    if (bytes.size() <= kMaxExchangeFileBytes) return;
+    throw Exception(std::string_view(
+        file + ": " + std::to_string(bytes.size()) + " bytes, more than the " +
+        std::to_string(kMaxExchangeFileBytes >> 20) + " MiB that an exchange file may have"));
+}
+
 std::string FileLine(const std::string& file, std::int64_t line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }

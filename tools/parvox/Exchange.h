@@ -18,6 +18,9 @@ namespace parvox::tool {
 // Exchange files come from outside: larger ones are refused before any parsing, which bounds
 // the memory a parser takes (about 20 bytes per byte of a PO file of tiny messages).
 constexpr std::size_t kMaxExchangeFileBytes = std::size_t{32} << 20;
+// CheckExchangeSize(): raises Exception naming `file` when `bytes` are more than
+// kMaxExchangeFileBytes.
+void CheckExchangeSize(std::string_view bytes, const std::string& file);
 
 // A source text that is empty, or that an earlier entry already has, is told apart by a
 // context naming its place among the entries with that text: "parvox #2" for the second. PO

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "Command.h"
 #include "Errors.h"
 #include "Exchange.h"
+#include "ExchangeArguments.h"
 #include "Options.h"
 #include "PoFormat.h"
 #include "Printable.h"
@@ -69,39 +71,17 @@ void WriteReplacing(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool options = true;
-    enum class Format { None, Po, Xliff } format = Format::None;
-    std::string output;
+    ExchangeFormat format = ExchangeFormat::None;
+    std::optional<std::string> output;
     std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        bool missing = false;
-        if (!options || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--po" || arg == "--xliff") {
-            const Format chosen = arg == "--po" ? Format::Po : Format::Xliff;
-            if (format != Format::None && format != chosen) {
-                return UsageError("export", "--po and --xliff exclude each other", err);
-            }
-            format = chosen;
-        } else if (OptionValue(args, i, "--output", "-o", output, missing)) {
-            if (missing) return UsageError("export", "-o needs a file name", err);
-        } else {
-            return UsageError("export", "unknown option '" + PrintableUtf8(arg) + "'", err);
-        }
+    if (int status =
+            ExchangeArguments("export", args, format, positional, err, OutputOption(output));
+        status != kExitOk) {
+        return status;
     }
-    if (format == Format::None) return UsageError("export", "missing --po or --xliff", err);
     if (positional.size() != 2) return UsageError("export", "expected LANG and PROJECT", err);
-    TLanguage* language = CatalogueLanguage(positional[0]);
-    if (language == nullptr) {
-        return UsageError("export",
-                          "'" + PrintableUtf8(positional[0]) +
-                              "' is no language ID of the host's catalogue (see 'parvox "
-                              "languages')",
-                          err);
-    }
+    TLanguage* language = ArgumentLanguage("export", positional[0], err);
+    if (language == nullptr) return kExitUsage;
     const std::string& file = positional[1];
 
     TMemoryStream stream;
@@ -112,18 +92,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         stream.Clear();
         const ExchangeCatalogue catalogue = ExportCatalogue(*project, *language);
         project.reset();
-        text = format == Format::Po ? WritePo(catalogue) : WriteXliff(catalogue);
+        text = format == ExchangeFormat::Po ? WritePo(catalogue) : WriteXliff(catalogue);
     } catch (const std::exception& e) {
         err << "parvox export: " << PrintableUtf8(file) << ": " << PrintableError(e) << "\n";
         return kExitFailure;
     }
     try {
-        if (output.empty() || output == "-") {
+        if (!output || output->empty() || *output == "-") {
             out << text;
             out.flush();
             if (!out) Fail("parvox export", "cannot write to standard output");
         } else {
-            WriteReplacing(output, text);
+            WriteReplacing(*output, text);
         }
     } catch (const std::exception& e) {
         err << "parvox export: " << PrintableError(e) << "\n";

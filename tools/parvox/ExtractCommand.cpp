@@ -33,36 +33,35 @@ struct ExtractArguments {
 
 int ParseArguments(const std::vector<std::string>& args, ExtractArguments& parsed,
                    std::ostream& err) {
-    bool options = true;
     std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    const ArgumentOption option = [&](const std::vector<std::string>& all, size_t& i,
+                                      std::string& error) {
         std::string value;
         bool missing = false;
-        if (!options || arg.size() < 2 || arg[0] != '-') {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--qt") {
+        if (all[i] == "--qt") {
             parsed.scan.qt = true;
-        } else if (arg == "--prune") {
+        } else if (all[i] == "--prune") {
             parsed.prune = true;
-        } else if (OptionValue(args, i, "--name", "", value, missing)) {
-            if (missing) return UsageError("extract", "--name needs a value", err);
+        } else if (OptionValue(all, i, "--name", "", value, missing)) {
+            if (missing) error = "--name needs a value";
             parsed.name = value;
             parsed.hasName = true;
-        } else if (OptionValue(args, i, "--languages", "", value, missing)) {
-            if (missing) return UsageError("extract", "--languages needs a value", err);
+        } else if (OptionValue(all, i, "--languages", "", value, missing)) {
+            if (missing) error = "--languages needs a value";
             parsed.languages = value;
             parsed.hasLanguages = true;
-        } else if (OptionValue(args, i, "--keyword", "-k", value, missing)) {
+        } else if (OptionValue(all, i, "--keyword", "-k", value, missing)) {
             if (missing || value.empty() || value[0] == '-') {
-                return UsageError("extract", "--keyword needs a keyword specification", err);
+                error = "--keyword needs a keyword specification";
             }
             parsed.scan.keywords.push_back(value);
         } else {
-            return UsageError("extract", "unknown option '" + PrintableUtf8(arg) + "'", err);
+            return false;
         }
+        return true;
+    };
+    if (int status = SplitArguments("extract", args, files, err, option); status != kExitOk) {
+        return status;
     }
     if (files.empty()) return UsageError("extract", "missing PROJECT", err);
     if (files.size() < 2) return UsageError("extract", "missing SOURCE", err);

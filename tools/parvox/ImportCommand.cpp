@@ -1,16 +1,12 @@
 // parvox import: translators' work from a PO or XLIFF file into one language of a project.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "Command.h"
 #include "Errors.h"
 #include "Exchange.h"
+#include "ExchangeArguments.h"
+#include "InputFile.h"
 #include "PoFormat.h"
 #include "Printable.h"
 #include "ProjectSave.h"
@@ -23,35 +19,15 @@ namespace {
 
 // ReadBounded(): the bytes of `path` ("-": standard input), at most one more than
 // kMaxExchangeFileBytes, so that the reader refuses a larger file without holding it. Raises
-// EFOpenError naming the file when it cannot be opened or read.
+// EFOpenError naming the file when it cannot be opened, EReadError when it cannot be read.
 std::string ReadBounded(const std::string& path) {
-    auto fail = [&](const std::string& reason) -> void {
-        throw EFOpenError(std::string_view("Cannot open file '" + path + "': " + reason));
-    };
-    int fd = 0;
-    if (path != "-") {
-        if (path.find('\0') != std::string::npos) fail("the path contains U+0000");
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) fail(std::strerror(errno));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd > 0) ::close(fd);
-        }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) fail(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) fail("it is a directory");
-    if (fd != 0 && !S_ISREG(st.st_mode)) fail("it is not a regular file");
+    InputFile in(path, true);
     std::string bytes;
     char buffer[1 << 16];
     while (bytes.size() <= kMaxExchangeFileBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(std::strerror(errno));
+        const size_t n = in.Read(buffer, sizeof buffer);
         if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
+        bytes.append(buffer, n);
     }
     return bytes;
 }
@@ -59,43 +35,31 @@ std::string ReadBounded(const std::string& path) {
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool options = true;
-    enum class Format { None, Po, Xliff } format = Format::None;
+    ExchangeFormat format = ExchangeFormat::None;
     ImportOptions importOptions;
     std::vector<std::string> positional;
-    for (const std::string& arg : args) {
-        if (!options || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--po" || arg == "--xliff") {
-            const Format chosen = arg == "--po" ? Format::Po : Format::Xliff;
-            if (format != Format::None && format != chosen) {
-                return UsageError("import", "--po and --xliff exclude each other", err);
-            }
-            format = chosen;
-        } else if (arg == "--add") {
+    const ArgumentOption option = [&](const std::vector<std::string>& all, size_t& i,
+                                      std::string&) {
+        if (all[i] == "--add") {
             importOptions.add = true;
-        } else if (arg == "--fuzzy") {
+        } else if (all[i] == "--fuzzy") {
             importOptions.needsReview = true;
         } else {
-            return UsageError("import", "unknown option '" + PrintableUtf8(arg) + "'", err);
+            return false;
         }
+        return true;
+    };
+    if (int status = ExchangeArguments("import", args, format, positional, err, option);
+        status != kExitOk) {
+        return status;
     }
-    if (format == Format::None) return UsageError("import", "missing --po or --xliff", err);
     if (positional.size() != 3) {
         return UsageError("import", "expected FILE, LANG and PROJECT", err);
     }
     const std::string& file = positional[0];
     const std::string& projectFile = positional[2];
-    TLanguage* language = CatalogueLanguage(positional[1]);
-    if (language == nullptr) {
-        return UsageError("import",
-                          "'" + PrintableUtf8(positional[1]) +
-                              "' is no language ID of the host's catalogue (see 'parvox "
-                              "languages')",
-                          err);
-    }
+    TLanguage* language = ArgumentLanguage("import", positional[1], err);
+    if (language == nullptr) return kExitUsage;
     const std::string shownFile = PrintableUtf8(file == "-" ? "<stdin>" : file);
 
     std::string bytes;
@@ -113,7 +77,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     try {
         const ExchangeCatalogue catalogue =
-            format == Format::Po ? ReadPo(bytes, shownFile) : ReadXliff(bytes, shownFile);
+            format == ExchangeFormat::Po ? ReadPo(bytes, shownFile) : ReadXliff(bytes, shownFile);
         bytes = std::string();
         // Where the file names its languages.
         const std::string where = FileLine(shownFile, catalogue.languageLine);

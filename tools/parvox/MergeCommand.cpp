@@ -1,4 +1,5 @@
 // parvox merge: one project from several, the later projects' translations winning.
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <unordered_map>
@@ -41,26 +42,14 @@ std::string TakeTranslations(const TEntry& from, TEntry& into) {
 }  // namespace
 
 int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool options = true;
     std::vector<std::string> inputs;
-    std::string output;
-    bool hasOutput = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        bool missing = false;
-        if (!options || arg.size() < 2 || arg[0] != '-') {
-            inputs.push_back(arg);
-        } else if (arg == "--") {
-            options = false;
-        } else if (OptionValue(args, i, "--output", "-o", output, missing)) {
-            if (missing) return UsageError("merge", "-o needs a file name", err);
-            hasOutput = true;
-        } else {
-            return UsageError("merge", "unknown option '" + PrintableUtf8(arg) + "'", err);
-        }
+    std::optional<std::string> output;
+    if (int status = SplitArguments("merge", args, inputs, err, OutputOption(output));
+        status != kExitOk) {
+        return status;
     }
     if (inputs.empty()) return UsageError("merge", "missing PROJECT", err);
-    if (!hasOutput) return UsageError("merge", "missing -o OUT", err);
+    if (!output) return UsageError("merge", "missing -o OUT", err);
 
     std::vector<std::unique_ptr<TProject>> projects;
     for (const std::string& input : inputs) {
@@ -120,12 +109,12 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     try {
-        SaveProjectFile(result, output);
+        SaveProjectFile(result, *output);
     } catch (const std::exception& e) {
         err << "parvox merge: " << PrintableError(e) << "\n";
         return kExitFailure;
     }
-    out << report.str() << PrintableUtf8(output) << ": " << result.Entries()->Count()
+    out << report.str() << PrintableUtf8(*output) << ": " << result.Entries()->Count()
         << " entries from " << projects.size() << (projects.size() == 1 ? " project" : " projects")
         << ", " << duplicates << (duplicates == 1 ? " duplicate" : " duplicates") << "\n";
     return kExitOk;

@@ -388,11 +388,7 @@ std::string WritePo(const ExchangeCatalogue& catalogue) {
 }
 
 ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
-    if (bytes.size() > kMaxExchangeFileBytes) {
-        Fail(file, std::to_string(bytes.size()) + " bytes, more than the " +
-                       std::to_string(kMaxExchangeFileBytes >> 20) +
-                       " MiB that an exchange file may have");
-    }
+    CheckExchangeSize(bytes, file);
     const std::string text = Prepare(bytes, file);
     ExchangeCatalogue catalogue;
     ErrorSink sink;

@@ -2,17 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 #include <unicode/utf8.h>
 
 #include "Command.h"
 #include "Errors.h"
+#include "Options.h"
 
 namespace parvox::tool {
 
@@ -22,24 +23,14 @@ std::string DisplayName(const std::string& file) {
 
 int FileArguments(std::string_view command, const std::vector<std::string>& args,
                   std::vector<std::string>& files, std::ostream& err, const OptionHandler& option) {
-    bool options = true;
-    bool standardInput = false;
-    for (const std::string& arg : args) {
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            std::string error;
-            if (!option || !option(arg, error)) {
-                return UsageError(command, "unknown option '" + arg + "'", err);
-            }
-            if (!error.empty()) return UsageError(command, error, err);
-        } else {
-            // Standard input has one content: a second "-" would read it as empty.
-            if (arg == kStandardInput && std::exchange(standardInput, true)) {
-                return UsageError(command, "standard input ('-') given more than once", err);
-            }
-            files.push_back(arg);
-        }
+    const ArgumentOption take = [&](const std::vector<std::string>& all, size_t& i,
+                                    std::string& error) { return option && option(all[i], error); };
+    if (int status = SplitArguments(command, args, files, err, take); status != kExitOk) {
+        return status;
+    }
+    // Standard input has one content: a second "-" would read it as empty.
+    if (std::count(files.begin(), files.end(), kStandardInput) > 1) {
+        return UsageError(command, "standard input ('-') given more than once", err);
     }
     if (files.empty()) return UsageError(command, "missing FILE", err);
     return kExitOk;

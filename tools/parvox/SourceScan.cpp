@@ -4,7 +4,6 @@
 #include <gettext-po.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "InputFile.h"
 #include "parvox/Streams.h"
 
 extern char** environ;
@@ -24,20 +24,6 @@ extern char** environ;
 namespace parvox::tool {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // A directory of its own for xgettext's output, removed with everything in it.
 class TempDirectory {
@@ -182,16 +168,7 @@ std::vector<FoundText> ReadPo(const std::filesystem::path& po,
 }  // namespace
 
 void CheckUtf8Source(const std::string& file) {
-    auto cannotOpen = [&](const std::string& reason) {
-        throw EFOpenError(std::string_view("Cannot open file '" + file + "': " + reason));
-    };
-    if (file.find('\0') != std::string::npos) cannotOpen("the path contains U+0000");
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) cannotOpen(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) cannotOpen(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) cannotOpen("it is a directory");
-    if (!S_ISREG(st.st_mode)) cannotOpen("it is not a regular file");
+    InputFile in(file, false);
 
     // A sequence cut by the end of a piece is carried into the next one (3 bytes at most).
     constexpr size_t kPiece = 64 * 1024;
@@ -199,14 +176,9 @@ void CheckUtf8Source(const std::string& file) {
     size_t carried = 0;
     std::uint64_t line = 1;
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer.data() + carried, kPiece);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            throw EReadError(
-                std::string_view("Cannot read file '" + file + "': " + std::strerror(errno)));
-        }
+        const size_t n = in.Read(buffer.data() + carried, kPiece);
         const bool end = n == 0;
-        const auto length = static_cast<std::int64_t>(carried + static_cast<size_t>(n));
+        const auto length = static_cast<std::int64_t>(carried + n);
         std::int64_t i = 0;
         carried = 0;
         while (i < length) {

@@ -392,11 +392,7 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
 }
 
 ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
-    if (bytes.size() > kMaxExchangeFileBytes) {
-        Fail(file, std::to_string(bytes.size()) + " bytes, more than the " +
-                       std::to_string(kMaxExchangeFileBytes >> 20) +
-                       " MiB that an exchange file may have");
-    }
+    CheckExchangeSize(bytes, file);
     CheckAttributeBound(bytes, file);
     const Doc doc = Parse(bytes, file);
     const xmlNode* root = xmlDocGetRootElement(doc.get());
