@@ -1,6 +1,4 @@
 // The component translation walk and the marker step of each text.
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "IgnoredObjects.h"
@@ -9,6 +7,7 @@
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "parvox/Strings.h"
+#include "parvox/TextCollector.h"
 #include "parvox/TranslationMarkers.h"
 
 namespace parvox {
@@ -196,9 +195,7 @@ String TLanguageManager::TranslateText(TObject* Obj, TComponent* MarkerOwner,
 void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
     if (C == nullptr) return;
     struct Collecting {
-        TProject& project;
-        String file;
-        std::unordered_map<String, TEntry*> entries;
+        TTextCollector collector;
 
         // The source text the walk would look up for `text`, as TranslateText finds it.
         void Add(TObject* obj, TComponent* markerOwner, const String& prop, const String& text) {
@@ -207,26 +204,7 @@ void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
                     TTranslationMarker::FindMarker(*markerOwner, obj)) {
                 source = marker->FindText(prop, text);
             }
-            if (source.empty()) source = text;
-            if (source.empty()) return;
-            auto [at, added] = entries.try_emplace(source, nullptr);
-            if (added) {
-                auto entry = std::make_unique<TEntry>(source, &project);
-                entry->Translations()->Reserve(project.Languages()->Count());
-                for (TLanguage* language : *project.Languages()) {
-                    entry->Translations()->Add(std::make_unique<TTranslation>(language, String()));
-                }
-                at->second = entry.get();
-                project.Entries()->Add(std::move(entry));
-            }
-            const String& component = markerOwner->Name();
-            for (const TOccurence* occurence : *at->second->Occurences()) {
-                if (occurence->Filename() == file && occurence->Line() == 0 &&
-                    occurence->Component() == component) {
-                    return;
-                }
-            }
-            at->second->Occurences()->Add(std::make_unique<TOccurence>(file, 0, component));
+            collector.Add(source.empty() ? text : source, markerOwner->Name());
         }
         void Property(TObject* obj, TComponent* markerOwner, const TPropInfo& prop) {
             Add(obj, markerOwner, prop.Name, ReadStringProperty(*obj, prop));
@@ -234,9 +212,7 @@ void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
         void Strings(TStrings* strings, TComponent* markerOwner) {
             Add(strings, markerOwner, u"Text", strings->Text());
         }
-    } collecting{Project, C->Name().empty() ? C->ClassName() : C->Name(), {}};
-    // Texts already in the project gain occurrences; the first entry of a text is the one.
-    for (TEntry* entry : *Project.Entries()) collecting.entries.try_emplace(entry->Name(), entry);
+    } collecting{TTextCollector(Project, C->Name().empty() ? C->ClassName() : C->Name())};
     TVisited visited(FLastWalkSize);
     WalkTexts(C, C, visited, collecting);
 }

@@ -23,8 +23,8 @@ std::uint32_t Role(int qtRole, Part part = kCell, int column = 0) {
 constexpr int kRoles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::StatusTipRole};
 
 // The display, tool tip and status tip texts of one item of a list, tree or table widget.
-template <class Item, class Write>
-void ItemRoles(Item& item, ItemMatcher& m, Part part, int column, const Write& write) {
+template <class Item, class M, class Write>
+void ItemRoles(Item& item, M& m, Part part, int column, const Write& write) {
     for (int qtRole : kRoles) {
         const QVariant value = item.data(column, qtRole);
         if (value.typeId() != QMetaType::QString) continue;  // numbers and the like are data
@@ -64,7 +64,8 @@ private:
     bool paused_ = false;
 };
 
-void ComboItems(QComboBox* combo, ItemMatcher& m) {
+template <class M>
+void ComboItems(QComboBox* combo, M& m) {
     const int current = combo->currentIndex();
     // An editable combo box shows the current item's text unless the user typed another.
     const bool typed =
@@ -78,7 +79,8 @@ void ComboItems(QComboBox* combo, ItemMatcher& m) {
     if (typed && combo->currentText() != edit) combo->setEditText(edit);
 }
 
-void ListItems(QListWidget* list, ItemMatcher& m) {
+template <class M>
+void ListItems(QListWidget* list, M& m) {
     // A sorted list widget moves each changed item to its place at once (switching sorting
     // off and on again would not sort it), so the items are listed before any moves.
     std::vector<QListWidgetItem*> items;
@@ -91,7 +93,8 @@ void ListItems(QListWidget* list, ItemMatcher& m) {
     }
 }
 
-void TreeItems(QTreeWidget* tree, ItemMatcher& m) {
+template <class M>
+void TreeItems(QTreeWidget* tree, M& m) {
     SortingPaused<QTreeWidget> sorting(tree);
     auto columns = [&](QTreeWidgetItem* item, Part part) {
         for (int c = 0; c < item->columnCount(); ++c) {
@@ -113,7 +116,8 @@ void TreeItems(QTreeWidget* tree, ItemMatcher& m) {
     }
 }
 
-void TableItems(QTableWidget* table, ItemMatcher& m) {
+template <class M>
+void TableItems(QTableWidget* table, M& m) {
     SortingPaused<QTableWidget> sorting(table);
     auto one = [&](QTableWidgetItem* item, Part part, int column) {
         if (item == nullptr) return;
@@ -132,7 +136,8 @@ void TableItems(QTableWidget* table, ItemMatcher& m) {
     }
 }
 
-void TabItems(QTabBar* bar, ItemMatcher& m) {
+template <class M>
+void TabItems(QTabBar* bar, M& m) {
     for (int i = 0; i < bar->count(); ++i) {
         QString text = m.Step(Role(Qt::DisplayRole), bar->tabText(i));
         if (!text.isNull()) bar->setTabText(i, text);
@@ -141,7 +146,8 @@ void TabItems(QTabBar* bar, ItemMatcher& m) {
     }
 }
 
-void ToolBoxItems(QToolBox* box, ItemMatcher& m) {
+template <class M>
+void ToolBoxItems(QToolBox* box, M& m) {
     for (int i = 0; i < box->count(); ++i) {
         QString text = m.Step(Role(Qt::DisplayRole), box->itemText(i));
         if (!text.isNull()) box->setItemText(i, text);
@@ -152,7 +158,8 @@ void ToolBoxItems(QToolBox* box, ItemMatcher& m) {
 
 }  // namespace
 
-void TranslateItems(QObject* obj, ItemKind kind, ItemMatcher& m) {
+template <class M>
+void WalkItems(QObject* obj, ItemKind kind, M& m) {
     // The class table vouches for the class, as qobject_cast would.
     switch (kind) {
         case ItemKind::None:
@@ -171,5 +178,8 @@ void TranslateItems(QObject* obj, ItemKind kind, ItemMatcher& m) {
             return ToolBoxItems(static_cast<QToolBox*>(obj), m);
     }
 }
+
+template void WalkItems(QObject*, ItemKind, ItemMatcher&);
+template void WalkItems(QObject*, ItemKind, ItemCollector&);
 
 }  // namespace parvox::qtbridge::detail

@@ -8,9 +8,12 @@
 
 namespace parvox::qtbridge::detail {
 
-// TranslateItems(): puts every item text of `obj` (a widget of `kind`) through `m`, and writes
-// what it gives back. A combo box keeps its current index and the text the user typed; a
-// sorted view is sorted again once, at the end.
-void TranslateItems(QObject* obj, ItemKind kind, ItemMatcher& m);
+// WalkItems(): puts every item text of `obj` (a widget of `kind`) through m.Step(role, text),
+// and writes what it gives back: an ItemMatcher translates the items, an ItemCollector gives
+// nothing back and so changes nothing. When a text is written, a combo box keeps its current
+// index and the text the user typed, and a sorted view is sorted again once, at the end.
+// Defined for ItemMatcher and ItemCollector.
+template <class M>
+void WalkItems(QObject* obj, ItemKind kind, M& m);
 
 }  // namespace parvox::qtbridge::detail

@@ -23,13 +23,7 @@ std::size_t ObjectMemory::TextCount() const {
     return n;
 }
 
-ItemMatcher::ItemMatcher(const TLanguageManager& manager, const std::vector<ItemSlot>& last,
-                         std::vector<ItemSlot>& next)
-    : manager_(manager), last_(last), next_(next) {
-    next_.clear();
-}
-
-const QString* ItemMatcher::Source(std::uint32_t role, const QString& current) {
+const QString* ItemSources::Find(std::uint32_t role, const QString& current) {
     // Usually the items are those of the last pass, in the same order.
     if (pos_ < last_.size() && last_[pos_].role == role &&
         Same(last_[pos_].text.written, current)) {
@@ -51,14 +45,32 @@ const QString* ItemMatcher::Source(std::uint32_t role, const QString& current) {
     return nullptr;
 }
 
+ItemMatcher::ItemMatcher(const TLanguageManager& manager, const std::vector<ItemSlot>& last,
+                         std::vector<ItemSlot>& next)
+    : manager_(manager), sources_(last), next_(next) {
+    next_.clear();
+}
+
 QString ItemMatcher::Step(std::uint32_t role, const QString& current) {
     if (current.isEmpty()) return QString();
-    const QString* remembered = Source(role, current);
+    const QString* remembered = sources_.Find(role, current);
     const QString source = remembered != nullptr ? *remembered : current;
     QString translated = Lookup(manager_, source);
     if (!Same(translated, source)) next_.push_back(ItemSlot{role, TextSlot{source, translated}});
     if (Same(translated, current)) return QString();
     return translated;
+}
+
+ItemCollector::ItemCollector(const std::vector<ItemSlot>& last, std::vector<QString>& found)
+    : sources_(last), found_(found) {
+    found_.clear();
+}
+
+QString ItemCollector::Step(std::uint32_t role, const QString& current) {
+    if (current.isEmpty()) return QString();
+    const QString* remembered = sources_.Find(role, current);
+    found_.push_back(remembered != nullptr ? *remembered : current);
+    return QString();
 }
 
 }  // namespace parvox::qtbridge::detail

@@ -91,9 +91,34 @@ struct ObjectMemory {
     std::size_t TextCount() const;
 };
 
-// The item texts of one object during a pass. Each text is matched with what the last pass
-// wrote at the same place in walk order; when items were added, removed or moved since, with
-// what it wrote anywhere among the object's items.
+// SourceOf(): the source behind `current`, a property's value: the source that `slot` (may
+// be nullptr) remembers when the last pass wrote `current`, else `current` itself.
+inline const QString& SourceOf(const TextSlot* slot, const QString& current) {
+    return slot != nullptr && Same(slot->written, current) ? slot->source : current;
+}
+
+// The sources behind the item texts of one object, met in walk order. Each text is matched
+// with what the last pass wrote at the same place in walk order; when items were added,
+// removed or moved since, with what it wrote anywhere among the object's items.
+class ItemSources {
+public:
+    // `last`: the object's slots of the last pass.
+    explicit ItemSources(const std::vector<ItemSlot>& last) : last_(last) {}
+
+    // Find(): the source behind `current`, or nullptr when the last pass did not write it.
+    const QString* Find(std::uint32_t role, const QString& current);
+
+private:
+    const std::vector<ItemSlot>& last_;
+    std::size_t pos_ = 0;
+    bool indexed_ = false;
+    struct Hash {
+        std::size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    std::unordered_multimap<QString, std::size_t, Hash> byWritten_;  // built on the first miss
+};
+
+// The item texts of one object during a pass: what to write for each, and the slots to keep.
 class ItemMatcher {
 public:
     // `last`: the object's slots of the last pass; `next` (emptied) receives this pass's.
@@ -105,18 +130,25 @@ public:
     QString Step(std::uint32_t role, const QString& current);
 
 private:
-    // Source(): the source behind `current`, or nullptr when the last pass did not write it.
-    const QString* Source(std::uint32_t role, const QString& current);
-
     const TLanguageManager& manager_;
-    const std::vector<ItemSlot>& last_;
+    ItemSources sources_;
     std::vector<ItemSlot>& next_;
-    std::size_t pos_ = 0;
-    bool indexed_ = false;
-    struct Hash {
-        std::size_t operator()(const QString& s) const { return qHash(s); }
-    };
-    std::unordered_multimap<QString, std::size_t, Hash> byWritten_;  // built on the first miss
+};
+
+// The item texts of one object during a collection: the source behind each, and nothing to
+// write.
+class ItemCollector {
+public:
+    // `last`: the object's slots of the last pass; `found` (emptied) receives the sources of
+    // the texts that are not empty, in walk order.
+    ItemCollector(const std::vector<ItemSlot>& last, std::vector<QString>& found);
+
+    // Step(): notes the source behind `current`; a null QString, as nothing is to be written.
+    QString Step(std::uint32_t role, const QString& current);
+
+private:
+    ItemSources sources_;
+    std::vector<QString>& found_;
 };
 
 }  // namespace parvox::qtbridge::detail

@@ -10,6 +10,7 @@
 namespace parvox {
 
 class TLanguageManager;
+class TProject;
 
 namespace qtbridge {
 
@@ -77,6 +78,23 @@ public:
     // Translate(): one pass over several roots; an object under more than one is translated
     // once.
     void Translate(const QObjectList& roots);
+
+    // CollectTexts(): adds to `project` every text that Translate(root) would look up, by the
+    // same walk (the same objects, properties, items and exclusions), as its source text:
+    // the source this walker remembers for a value its last pass wrote there, else the value
+    // itself; so the texts come out as the application set them, whatever language shows.
+    // A text the project lacks becomes an entry at the end with one empty translation per
+    // project language; each place adds an occurrence, unless the entry has it already:
+    // - file: root's objectName, its class name when it has none;
+    // - line: 0;
+    // - component: the objectName of the object that holds the text (for an item, the widget
+    //   that holds the item); when it has none, that of its nearest parent that has one,
+    //   passing over the names Qt gives the parts of its own widgets ("qt_tabwidget_tabbar":
+    //   a tab's text comes out with the tab widget's name); the holder's class name when no
+    //   object up to the top has a name.
+    // Changes no object and nothing the walker remembers; nullptr adds nothing. May run while
+    // a pass is under way (from a signal handler).
+    void CollectTexts(QObject* root, TProject& project) const;
 
     // IgnoreClass(): skips objects of class `cls` and of its subclasses (by
     // QMetaObject::inherits) from the next pass on, e.g. IgnoreClass(QTextEdit::staticMetaObject).
