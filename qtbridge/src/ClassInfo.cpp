@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -104,6 +106,15 @@ std::unique_ptr<ClassInfo> ClassTable::Make(const QMetaObject& meta) const {
     info->toolButton = meta.inherits(&QToolButton::staticMetaObject);
     info->abstractButton = meta.inherits(&QAbstractButton::staticMetaObject);
     info->toolBox = meta.inherits(&QToolBox::staticMetaObject);
+    if (meta.inherits(&QToolBar::staticMetaObject)) {
+        info->toggleAction = [](QObject* o) {
+            return static_cast<QToolBar*>(o)->toggleViewAction();
+        };
+    } else if (meta.inherits(&QDockWidget::staticMetaObject)) {
+        info->toggleAction = [](QObject* o) {
+            return static_cast<QDockWidget*>(o)->toggleViewAction();
+        };
+    }
     info->items = ItemsOf(meta);
     // What the user types into a line edit is data, not a text of the program.
     const bool userText = meta.inherits(&QLineEdit::staticMetaObject);

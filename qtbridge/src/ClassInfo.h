@@ -9,6 +9,8 @@
 
 #include "TextMemory.h"
 
+class QAction;
+
 namespace parvox::qtbridge::detail {
 
 // The item APIs the walk knows.
@@ -51,6 +53,8 @@ struct ClassInfo {
     bool toolButton = false;
     bool abstractButton = false;
     bool toolBox = false;
+    // A tool bar's or dock widget's action that shows and hides it; nullptr for other classes.
+    QAction* (*toggleAction)(QObject*) = nullptr;
     ItemKind items = ItemKind::None;
     // The translatable properties the class declares readable, writable and of type QString,
     // in Prop order.

@@ -285,6 +285,14 @@ std::uint32_t TQtTreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& in
         if (menu != nullptr && menu->menuAction() == action) {
             skipped |= Bit(Prop::Text) | Bit(Prop::IconText);
         }
+        // Qt copies a tool bar's or dock widget's title into the action that shows and hides
+        // it.
+        if (QObject* parent = action->parent()) {
+            const ClassInfo& owner = classes.Of(parent->metaObject());
+            if (owner.toggleAction != nullptr && owner.toggleAction(parent) == action) {
+                skipped |= Bit(Prop::Text);
+            }
+        }
     }
     // A tool box's item texts live in buttons of its own, translated as its items.
     if (info.abstractButton && obj->parent() != nullptr &&

@@ -4,10 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
+#include "parvox/TextCollector.h"
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TestComponents.h"
 #include "support/TestHost.h"
@@ -140,6 +143,73 @@ TEST_F(CollectTest, NullAddsNothing) {
     manager->CollectTexts(nullptr, *project);
     EXPECT_EQ(project->Entries()->Count(), 0);
 }
+
+// TTextCollector on its own: texts added to a project that may hold them already.
+struct CollectorCase {
+    const char* name;
+    // The project's entries before: source, German translation, occurrences (text form).
+    struct Entry {
+        const char16_t* text;
+        const char16_t* german;
+        std::vector<const char16_t*> occurrences;
+    };
+    std::vector<Entry> before;
+    std::vector<std::pair<const char16_t*, const char16_t*>> added;  // source, component
+    std::vector<std::string> after;                                  // as Describe() gives it
+};
+
+std::vector<CollectorCase> CollectorCases() {
+    return {
+        // New texts: appended in the order first met, each place once; empty texts skipped.
+        {"NewTexts",
+         {},
+         {{u"Exit", u"btnExit"},
+          {u"Open", u"btnOpen"},
+          {u"", u"btnEmpty"},
+          {u"Exit", u"btnExit"},
+          {u"Exit", u"btnQuit"}},
+         {"Exit @frmMain:0:btnExit @frmMain:0:btnQuit en= de=", "Open @frmMain:0:btnOpen en= de="}},
+        // An entry's own occurrences count as places met; those of another line or file (the
+        // name compared exactly) do not.
+        {"OccurrencesTheEntryHas",
+         {{u"Exit",
+           u"Beenden",
+           {u"frmMain:0:btnExit", u"frmMain:7:btnQuit", u"other:0:btnQuit", u"FRMMAIN:0:btnQuit"}}},
+         {{u"Exit", u"btnExit"}, {u"Exit", u"btnQuit"}, {u"Exit", u""}},
+         {"Exit @frmMain:0:btnExit @frmMain:7:btnQuit @other:0:btnQuit @FRMMAIN:0:btnQuit "
+          "@frmMain:0:btnQuit @frmMain:0 en= de=Beenden"}},
+        // Of two entries with one text, the first gains the occurrence.
+        {"FirstOfTwoEntries",
+         {{u"Exit", u"Beenden", {}}, {u"Exit", u"Verlassen", {}}},
+         {{u"Exit", u"btnExit"}},
+         {"Exit @frmMain:0:btnExit en= de=Beenden", "Exit en= de=Verlassen"}},
+    };
+}
+
+class TextCollectorTest : public ::testing::TestWithParam<CollectorCase> {};
+
+TEST_P(TextCollectorTest, AddsEachPlaceOnce) {
+    TestHost host;
+    TLanguageList languages(false);
+    languages.Add(host.Lang(u"en"));
+    languages.Add(host.Lang(u"de"));
+    TProject project(u"Collected", &languages);
+    for (const CollectorCase::Entry& before : GetParam().before) {
+        auto entry = std::make_unique<TEntry>(before.text, &project);
+        entry->Translations()->Add(std::make_unique<TTranslation>(host.Lang(u"en"), String()));
+        entry->Translations()->Add(std::make_unique<TTranslation>(host.Lang(u"de"), before.german));
+        for (const char16_t* occurrence : before.occurrences) {
+            entry->Occurences()->Add(std::make_unique<TOccurence>(StringView(occurrence)));
+        }
+        project.Entries()->Add(std::move(entry));
+    }
+    TTextCollector collector(project, u"frmMain");
+    for (const auto& [source, component] : GetParam().added) collector.Add(source, component);
+    EXPECT_EQ(Describe(project), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collector, TextCollectorTest, ::testing::ValuesIn(CollectorCases()),
+                         CaseName());
 
 }  // namespace
 }  // namespace parvox::testing

@@ -51,8 +51,9 @@ namespace qtbridge {
 //   user types; its placeholderText is translated;
 // - the edit text of an editable QComboBox that the user changed from the current item's text;
 // - the texts of a tool button that shows a default action (Qt copies them from the action,
-//   which is translated), and the text of an action that stands for a menu (the menu's title
-//   is that text);
+//   which is translated), the text of an action that stands for a menu (the menu's title
+//   is that text), and the text of the action that shows and hides a tool bar or dock widget
+//   (Qt copies the window title into it);
 // - an action's iconText and toolTip while Qt derives them from its text (they were never
 //   set): the derived value follows the translated text by itself;
 // - objects of the classes passed to IgnoreClass() and their subclasses, and objects whose
