@@ -98,6 +98,11 @@ QPixmap MainWindow::Screenshot() {
     return shot;
 }
 
+void MainWindow::CollectTexts(parvox::TProject& project) {
+    // The retranslator's walker knows the source behind each text its passes wrote.
+    retranslator_.Walker().CollectTexts(this, project);
+}
+
 void MainWindow::ShowAbout() {
     // A dialog made on demand takes its texts from the current language at once.
     QMessageBox::about(this, Translated(u"About Document manager"),

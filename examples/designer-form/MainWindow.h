@@ -9,6 +9,10 @@
 
 #include "parvox/qtbridge/AutoRetranslator.h"
 
+namespace parvox {
+class TProject;
+}
+
 namespace Ui {
 class MainWindow;
 }
@@ -21,6 +25,9 @@ public:
 
     // Screenshot(): the window as shown, with its Language menu open.
     QPixmap Screenshot();
+    // CollectTexts(): adds the window's texts to `project` as the walk finds them, in the
+    // application's own language whatever language shows.
+    void CollectTexts(parvox::TProject& project);
 
 private:
     // LanguageChanged(): after each pass of the retranslator, what the walk cannot know.

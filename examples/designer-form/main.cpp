@@ -8,15 +8,46 @@
 //                                          PNG and exits
 //   designer_form --check                  switches en → de → fr → en twenty times through
 //                                          the Language menu and checks every text it shows
+//   designer_form --collect FILE           writes every text the window shows, as the walk
+//                                          finds it, as a translation project and exits
 //
-// QT_QPA_PLATFORM=offscreen runs the last two without a display.
+// QT_QPA_PLATFORM=offscreen runs the last three without a display.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <exception>
 
 #include "MainWindow.h"
 #include "TextCheck.h"
 #include "parvox/LanguageManager.h"
+#include "parvox/Project.h"
+
+namespace {
+
+// WriteTexts(): the window's texts as a project in English (the language of the form) and the
+// languages the embedded project provides, each text with the objects that show it.
+int WriteTexts(MainWindow& window, const QString& file) {
+    try {
+        parvox::TLanguage* english = parvox::LanguageList->FindLanguage(u"en");
+        parvox::TLanguageList languages(false);
+        languages.Add(english);
+        for (parvox::TLanguage* language : *parvox::LanguageList) {
+            if (language->Available() && language != english) languages.Add(language);
+        }
+        parvox::TProject project(u"DesignerForm", &languages);
+        project.SetPrimaryLanguage(english);
+        window.CollectTexts(project);
+        parvox::TMemoryStream text;
+        project.Save(text, true);
+        text.SaveToFile(file.toStdString());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "designer_form: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -32,7 +63,11 @@ int main(int argc, char** argv) {
         QStringLiteral("FILE"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Switch languages and check every text."));
-    options.addOptions({language, screenshot, check});
+    const QCommandLineOption collect(
+        QStringLiteral("collect"),
+        QStringLiteral("Write the window's texts as a translation project, and exit."),
+        QStringLiteral("FILE"));
+    options.addOptions({language, screenshot, check, collect});
     options.process(application);
 
     // The embedded project was loaded before main(). Loading never throws: when it fails,
@@ -53,6 +88,7 @@ int main(int argc, char** argv) {
 
     MainWindow window;
     if (options.isSet(check)) return RunTextCheck(window, 20);
+    if (options.isSet(collect)) return WriteTexts(window, options.value(collect));
     if (options.isSet(screenshot)) {
         window.show();
         QApplication::processEvents();
