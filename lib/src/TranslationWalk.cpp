@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "IgnoredObjects.h"
-#include "parvox/internal/PointerSet.h"
 #include "parvox/Collections.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "parvox/Strings.h"
 #include "parvox/TextCollector.h"
 #include "parvox/TranslationMarkers.h"
+#include "parvox/internal/PointerSet.h"
 
 namespace parvox {
 

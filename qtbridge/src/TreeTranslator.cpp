@@ -17,9 +17,9 @@
 #include "ClassInfo.h"
 #include "ItemTexts.h"
 #include "TextMemory.h"
-#include "parvox/internal/PointerSet.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/TextCollector.h"
+#include "parvox/internal/PointerSet.h"
 
 namespace parvox::qtbridge {
 
