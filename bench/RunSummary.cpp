@@ -44,9 +44,13 @@ void RunSummary::Keep(const Run& run) {
     if (run.run_type == Run::RT_Aggregate && !median) return;
     const double cpu = ToNanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
     const double real = ToNanoseconds(run.GetAdjustedRealTime(), run.time_unit);
-    Kept& kept = kept_[{run.run_name.function_name, run.run_name.args}];
-    // A median replaces the repetitions it sums up; without one the fastest repetition stays.
-    if (median || (!kept.median && (kept.cpuNs == 0 || cpu < kept.cpuNs))) {
+    auto [at, first] = kept_.try_emplace({run.run_name.function_name, run.run_name.args});
+    Kept& kept = at->second;
+    // A median replaces the repetitions it sums up; without one the fastest repetition stays,
+    // by wall time where the benchmark is timed so (a child process, say), else by CPU time.
+    const bool byWallTime = !run.run_name.time_type.empty();
+    const bool faster = byWallTime ? real < kept.realNs : cpu < kept.cpuNs;
+    if (first || median || (!kept.median && faster)) {
         kept = Kept{cpu, real, run.counters, median};
     }
 }

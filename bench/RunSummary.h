@@ -16,7 +16,8 @@ namespace parvox::bench {
 
 class RunSummary : public benchmark::BenchmarkReporter {
 public:
-    // One iteration of a benchmark: the median when it was repeated, else the fastest run.
+    // One iteration of a benchmark: the median when it was repeated, else the fastest run
+    // (by wall time for a benchmark timed by wall or by hand, else by CPU time).
     struct Kept {
         double cpuNs = 0;
         double realNs = 0;  // wall time, or the time the benchmark set by hand

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "RunSummary.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 
@@ -180,79 +181,42 @@ EXCHANGE_BENCH(BM_MsgfmtImport);
 BENCHMARK(BM_OurStartUp)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MsgfmtStartUp)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Passes every run on to the display and keeps the manual (wall) time of each, per function
-// and size, for the summary.
-class SummaryReporter : public benchmark::BenchmarkReporter {
-public:
-    explicit SummaryReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
-
-    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) Keep(run);
-        display_->ReportRuns(runs);
-    }
-    void Finalize() override { display_->Finalize(); }
-
-    // Milliseconds(): the kept time of `function` at `arg`; 0 when not measured.
-    double Milliseconds(const std::string& function, int arg) const {
-        auto it = kept_.find({function, arg});
-        return it == kept_.end() ? 0 : it->second;
-    }
-
-private:
-    void Keep(const Run& run) {
-        if (run.error_occurred || run.run_type == Run::RT_Aggregate) return;
-        const int arg = run.run_name.args.empty() ? 0 : std::atoi(run.run_name.args.c_str());
-        const double ms =
-            run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1e-6
-                                         : run.time_unit == benchmark::kMicrosecond ? 1e-3
-                                         : run.time_unit == benchmark::kSecond      ? 1e3
-                                                                                    : 1.0);
-        double& kept = kept_[{run.run_name.function_name, arg}];
-        if (kept == 0 || ms < kept) kept = ms;
-    }
-
-    benchmark::BenchmarkReporter* display_;
-    std::map<std::pair<std::string, int>, double> kept_;
-};
-
-std::string Ratio(double ours, double peer) {
-    if (ours <= 0 || peer <= 0) return "-";
+// RatioText(): ours / peer as "1.23x"; "-" when either is missing.
+std::string RatioText(double ours, double peer) {
+    const double ratio = Ratio(ours, peer);
+    if (ratio <= 0) return "-";
     char text[16];
-    std::snprintf(text, sizeof text, "%.2fx", ours / peer);
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
     return text;
 }
 
-void PrintSummary(const SummaryReporter& r) {
+// Milliseconds(): the wall time of one run of `function` at `n`; 0 when not measured.
+double Milliseconds(const RunSummary& r, const char* function, int n) {
+    return r.RealNs(function, std::to_string(n)) / 1e6;
+}
+
+void PrintSummary(const RunSummary& r) {
     std::printf("\nPO export and import, wall time per run of the process (ours / peer)\n\n");
     std::printf("%8s  %11s %11s %7s   %11s %11s %7s\n", "entries", "our export", "msgcat", "ratio",
                 "our import", "msgfmt", "ratio");
     for (int n : {1'000, 10'000}) {
-        const double exportMs = r.Milliseconds("BM_OurExport", n);
-        const double msgcat = r.Milliseconds("BM_MsgcatExport", n);
-        const double importMs = r.Milliseconds("BM_OurImport", n);
-        const double msgfmt = r.Milliseconds("BM_MsgfmtImport", n);
+        const double exportMs = Milliseconds(r, "BM_OurExport", n);
+        const double msgcat = Milliseconds(r, "BM_MsgcatExport", n);
+        const double importMs = Milliseconds(r, "BM_OurImport", n);
+        const double msgfmt = Milliseconds(r, "BM_MsgfmtImport", n);
         std::printf("%8d  %8.1f ms %8.1f ms %7s   %8.1f ms %8.1f ms %7s\n", n, exportMs, msgcat,
-                    Ratio(exportMs, msgcat).c_str(), importMs, msgfmt,
-                    Ratio(importMs, msgfmt).c_str());
+                    RatioText(exportMs, msgcat).c_str(), importMs, msgfmt,
+                    RatioText(importMs, msgfmt).c_str());
     }
-    const double ourStart = r.Milliseconds("BM_OurStartUp", 0);
-    const double msgfmtStart = r.Milliseconds("BM_MsgfmtStartUp", 0);
+    const double ourStart = Milliseconds(r, "BM_OurStartUp", 0);
+    const double msgfmtStart = Milliseconds(r, "BM_MsgfmtStartUp", 0);
     std::printf("%8s  %8.1f ms %8.1f ms %7s   (parvox --version / msgfmt --version)\n", "start-up",
-                ourStart, msgfmtStart, Ratio(ourStart, msgfmtStart).c_str());
+                ourStart, msgfmtStart, RatioText(ourStart, msgfmtStart).c_str());
 }
 
 }  // namespace
 }  // namespace parvox::bench
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::unique_ptr<benchmark::BenchmarkReporter> display(
-        benchmark::CreateDefaultDisplayReporter());
-    parvox::bench::SummaryReporter summary(display.get());
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    benchmark::Shutdown();
-    parvox::bench::PrintSummary(summary);
-    return 0;
+    return parvox::bench::RunWithSummary(argc, argv, parvox::bench::PrintSummary);
 }
