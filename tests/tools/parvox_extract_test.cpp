@@ -55,6 +55,16 @@ const std::string kSource =
     "void h() { tr(\"Qt only\"); gettext(\"not ours\"); TranslateString(name); }\n"
     "void i() { TranslateString(u\"Open\"); }\n";
 
+// The source check reads 64 KiB at a time: line 1024 ends in a "ü" whose two bytes the first
+// piece's end separates, which must read as one character, and line 1025 holds Latin-1.
+std::string LongSource() {
+    const std::string comment = "// " + std::string(60, 'x') + "\n";
+    std::string text;
+    for (int i = 0; i < 1023; ++i) text += comment;
+    text += "//" + std::string(65535 - text.size() - 2, 'y') + "\xC3\xBC\n";
+    return text + "auto s = TranslateString(u\"Gr\xFC\");\n";
+}
+
 const Lines kOpenFound = {"text_id=Open", "occurence=a.cpp:2", "occurence=a.cpp:5",
                           "text_en=", "text_de=Öffnen"};
 const Lines kGoneKept = {"text_id=Gone", "text_en=", "text_de=Weg"};
@@ -109,6 +119,12 @@ std::vector<ExtractCase> ExtractCases() {
          "1 text found in 1 file, 0 new, 1 no longer found",
          "my file.cpp: its texts get no occurrence"},
         {"SourceNotUtf8", "app.lng a.cpp latin1.cpp", 1, {}, "", "latin1.cpp:2: not UTF-8 text"},
+        {"SourceNotUtf8AfterCharacterAcrossPieces",
+         "app.lng long.cpp",
+         1,
+         {},
+         "",
+         "long.cpp:1025: not UTF-8 text"},
         {"SourceMissing", "app.lng a.cpp missing.cpp", 2, {}, "", "missing.cpp"},
         {"SourceIsADirectory", "app.lng .", 2, {}, "", "it is a directory"},
         {"ProjectLineTheReaderSkips",
@@ -149,6 +165,7 @@ protected:
         dir.Write("empty.cpp", "int main() { return 0; }\n");
         dir.Write("my file.cpp", "auto s = TranslateString(u\"Open\");\n");
         dir.Write("latin1.cpp", "// fine\nauto s = TranslateString(u\"Gr\xFC\xDF\x65\");\n");
+        dir.Write("long.cpp", LongSource());
         dir.Write("skips.lng",
                   ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=en", "id=qq",
                                "[entries]", "text_id=Open", "text_en="}));

@@ -5,8 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <unicode/utf8.h>
-
 #include "Printable.h"
 #include "parvox/LanguageObjects.h"
 
@@ -302,18 +300,6 @@ bool SameLanguage(std::string_view tag, StringView id) {
     if (first.size() != want.size()) return false;
     for (size_t i = 0; i < first.size(); ++i) {
         if (parvox::LowerAscii(first[i]) != parvox::LowerAscii(want[i])) return false;
-    }
-    return true;
-}
-
-bool IsUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<std::int64_t>(text.size());
-    std::int64_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
     }
     return true;
 }

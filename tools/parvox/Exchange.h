@@ -138,7 +138,4 @@ TLanguage* CatalogueLanguage(std::string_view id);
 // names the language `id`, by its first subtag, ASCII case ignored.
 bool SameLanguage(std::string_view tag, StringView id);
 
-// IsUtf8(): whether `text` is well-formed UTF-8 (no surrogates, nothing above U+10FFFF).
-bool IsUtf8(std::string_view text);
-
 }  // namespace parvox::tool

@@ -15,6 +15,7 @@
 
 #include "PoMessageLines.h"
 #include "Printable.h"
+#include "Utf8Text.h"
 
 // libgettextpo 0.21 frees neither the context of a message nor the texts of some parse
 // errors. Sanitizer builds are told that these leaks are the library's; elsewhere this is

@@ -9,11 +9,10 @@
 #include <ostream>
 #include <vector>
 
-#include <unicode/utf8.h>
-
 #include "Command.h"
 #include "Errors.h"
 #include "Options.h"
+#include "Utf8Text.h"
 
 namespace parvox::tool {
 
@@ -80,24 +79,6 @@ bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryS
     }
 }
 
-namespace {
-
-// Whether `bytes` is well-formed UTF-8, by ICU's decoder: no stray continuation byte, no
-// overlong form, no surrogate, nothing above U+10FFFF, no sequence cut short.
-bool IsUtf8(const unsigned char* bytes, size_t n) {
-    const auto* text = reinterpret_cast<const uint8_t*>(bytes);
-    const auto length = static_cast<std::int64_t>(n);
-    std::int64_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(text, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string_view ForeignEncoding(TCustomMemoryStream& stream) {
     const std::int64_t size = stream.Size();
     if (stream.Memory() == nullptr || size <= 0) return {};
@@ -113,7 +94,9 @@ std::string_view ForeignEncoding(TCustomMemoryStream& stream) {
         if (bytes[i] == 0) ++(i % 2 == 0 ? evenZeros : oddZeros);
     }
     if (evenZeros > 2 * oddZeros) return "UTF-16BE";
-    if (evenZeros + oddZeros == 0 && IsUtf8(bytes, n)) return "UTF-8";
+    if (evenZeros + oddZeros == 0 && IsUtf8({reinterpret_cast<const char*>(bytes), n})) {
+        return "UTF-8";
+    }
     return {};
 }
 

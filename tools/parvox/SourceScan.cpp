@@ -5,7 +5,6 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include <unordered_map>
 
 #include "InputFile.h"
+#include "Utf8Text.h"
 #include "parvox/Streams.h"
 
 extern char** environ;
@@ -172,25 +172,23 @@ void CheckUtf8Source(const std::string& file) {
 
     // A sequence cut by the end of a piece is carried into the next one (3 bytes at most).
     constexpr size_t kPiece = 64 * 1024;
-    std::vector<std::uint8_t> buffer(kPiece + 4);
+    std::vector<char> buffer(kPiece + 4);
     size_t carried = 0;
     std::uint64_t line = 1;
     for (;;) {
         const size_t n = in.Read(buffer.data() + carried, kPiece);
         const bool end = n == 0;
-        const auto length = static_cast<std::int64_t>(carried + n);
-        std::int64_t i = 0;
+        const std::string_view text(buffer.data(), carried + n);
         carried = 0;
-        while (i < length) {
-            const std::int64_t start = i;
-            UChar32 c;
-            U8_NEXT(buffer.data(), i, length, c);
+        for (size_t i = 0; i < text.size();) {
+            const size_t start = i;
+            const UChar32 c = NextChar(text, i);
             if (c >= 0) {
                 if (c == '\n') ++line;
                 continue;
             }
-            if (i == length && !end) {
-                carried = static_cast<size_t>(length - start);
+            if (i == text.size() && !end) {
+                carried = text.size() - start;
                 std::memmove(buffer.data(), buffer.data() + start, carried);
                 break;
             }

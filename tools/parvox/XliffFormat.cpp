@@ -8,9 +8,9 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
-#include <unicode/utf8.h>
 
 #include "Printable.h"
+#include "Utf8Text.h"
 
 namespace parvox::tool {
 
@@ -39,12 +39,8 @@ bool IsXmlChar(UChar32 c) {
 
 // The first character of UTF-8 `text` that XML 1.0 cannot carry; -1 when there is none.
 UChar32 FirstNonXmlChar(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<std::int64_t>(text.size());
-    std::int64_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    for (size_t i = 0; i < text.size();) {
+        const UChar32 c = NextChar(text, i);
         if (c < 0 || !IsXmlChar(c)) return c < 0 ? 0xFFFD : c;
     }
     return -1;
@@ -54,15 +50,11 @@ UChar32 FirstNonXmlChar(std::string_view text) {
 std::string XmlSafe(std::string_view text) {
     if (FirstNonXmlChar(text) < 0) return std::string(text);
     std::string out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<std::int64_t>(text.size());
-    std::int64_t i = 0;
-    while (i < length) {
-        const std::int64_t start = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const UChar32 c = NextChar(text, i);
         if (c >= 0 && IsXmlChar(c)) {
-            out.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+            out.append(text.substr(start, i - start));
         } else {
             out += "\xEF\xBF\xBD";
         }
