@@ -12,6 +12,7 @@
 #include "Options.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
+#include "ProjectFiles.h"
 #include "ProjectSave.h"
 #include "SourceScan.h"
 #include "parvox/LanguageObjects.h"
@@ -121,15 +122,9 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
             err << "parvox extract: " << shown
                 << " exists: --name and --languages apply only to a new project\n";
         }
-        try {
-            project = ReadProjectToChange(parsed.project);
-        } catch (const EFOpenError& e) {
-            err << "parvox extract: " << PrintableError(e) << "\n";
-            return kExitUsage;
-        } catch (const std::exception& e) {
-            err << "parvox extract: " << PrintableError(e) << "\n";
-            return kExitFailure;
-        }
+        const int status =
+            ReadInputs("extract", err, [&] { project = ReadProjectToChange(parsed.project); });
+        if (status != kExitOk) return status;
     } else {
         if (!parsed.hasLanguages) {
             return UsageError("extract",
@@ -148,15 +143,9 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     std::vector<FoundText> found;
     std::vector<std::string> messages;
-    try {
-        found = ScanSources(parsed.sources, parsed.scan, messages);
-    } catch (const EFOpenError& e) {
-        err << "parvox extract: " << PrintableError(e) << "\n";
-        return kExitUsage;
-    } catch (const std::exception& e) {
-        err << "parvox extract: " << PrintableError(e) << "\n";
-        return kExitFailure;
-    }
+    const int status = ReadInputs(
+        "extract", err, [&] { found = ScanSources(parsed.sources, parsed.scan, messages); });
+    if (status != kExitOk) return status;
     for (const std::string& message : messages) {
         err << "parvox extract: xgettext: " << PrintableUtf8(message) << "\n";
     }

@@ -9,6 +9,7 @@
 #include "InputFile.h"
 #include "PoFormat.h"
 #include "Printable.h"
+#include "ProjectFiles.h"
 #include "ProjectSave.h"
 #include "XliffFormat.h"
 #include "parvox/LanguageObjects.h"
@@ -64,16 +65,11 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     std::string bytes;
     std::unique_ptr<TProject> project;
-    try {
+    const int status = ReadInputs("import", err, [&] {
         bytes = ReadBounded(file);
         project = ReadProjectToChange(projectFile);
-    } catch (const EFOpenError& e) {
-        err << "parvox import: " << PrintableError(e) << "\n";
-        return kExitUsage;
-    } catch (const std::exception& e) {
-        err << "parvox import: " << PrintableError(e) << "\n";
-        return kExitFailure;
-    }
+    });
+    if (status != kExitOk) return status;
 
     try {
         const ExchangeCatalogue catalogue =

@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
+#include "ProjectFiles.h"
 #include "ProjectSave.h"
 #include "parvox/LanguageObjects.h"
 
@@ -53,15 +54,9 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     std::vector<std::unique_ptr<TProject>> projects;
     for (const std::string& input : inputs) {
-        try {
-            projects.push_back(ReadProjectToChange(input));
-        } catch (const EFOpenError& e) {
-            err << "parvox merge: " << PrintableError(e) << "\n";
-            return kExitUsage;
-        } catch (const std::exception& e) {
-            err << "parvox merge: " << PrintableError(e) << "\n";
-            return kExitFailure;
-        }
+        const int status =
+            ReadInputs("merge", err, [&] { projects.push_back(ReadProjectToChange(input)); });
+        if (status != kExitOk) return status;
     }
 
     // The first project gives the name, primary language and options; every input's

@@ -79,6 +79,19 @@ bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryS
     }
 }
 
+int ReadInputs(std::string_view command, std::ostream& err, const std::function<void()>& read) {
+    try {
+        read();
+        return kExitOk;
+    } catch (const EFOpenError& e) {
+        err << "parvox " << command << ": " << PrintableError(e) << "\n";
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        err << "parvox " << command << ": " << PrintableError(e) << "\n";
+        return kExitFailure;
+    }
+}
+
 std::string_view ForeignEncoding(TCustomMemoryStream& stream) {
     const std::int64_t size = stream.Size();
     if (stream.Memory() == nullptr || size <= 0) return {};

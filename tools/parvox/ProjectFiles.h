@@ -37,6 +37,12 @@ int FileArguments(std::string_view command, const std::vector<std::string>& args
 bool LoadProjectFile(std::string_view command, const std::string& file, TMemoryStream& stream,
                      std::ostream& err);
 
+// ReadInputs(): runs `read`, which reads the files a command takes in; kExitOk when it returns.
+// When it raises, reports "parvox COMMAND: " and the error chain on `err`, and gives
+// kExitUsage for a file that cannot be opened (EFOpenError), kExitFailure for any other
+// failure (a file that cannot be read or does not read as what it should be).
+int ReadInputs(std::string_view command, std::ostream& err, const std::function<void()>& read);
+
 // ForeignEncoding(): "UTF-8" or "UTF-16BE" when the content looks like text in that encoding
 // rather than UTF-16LE (by a byte-order mark, by where the zero bytes of ASCII characters
 // stand, or by being valid UTF-8 without any zero byte); empty when it does not, or cannot
