@@ -296,8 +296,7 @@ TEST_P(ImportTest, SetsOnlyWhatItShould) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exchange, ImportTest, ::testing::ValuesIn(ImportCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exchange, ImportTest, ::testing::ValuesIn(ImportCases()), CaseName());
 
 TEST(ImportAdd, AddsTheTextsTheProjectLacksWithTheirPlaces) {
     auto project = BuildProject(u"Import", Entries());
@@ -498,8 +497,7 @@ TEST_P(RefusedTest, NamesFileAndLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exchange, RefusedTest, ::testing::ValuesIn(RefusedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exchange, RefusedTest, ::testing::ValuesIn(RefusedCases()), CaseName());
 
 // The tool: errors exit non-zero with the file named, and leave the project as it was.
 struct ToolCase {
@@ -557,8 +555,7 @@ TEST_P(ImportToolTest, ExitsAndReports) {
     EXPECT_EQ(files, 3 + (c.exchange.empty() ? 0 : 1));  // with tool.out and tool.err
 }
 
-INSTANTIATE_TEST_SUITE_P(Exchange, ImportToolTest, ::testing::ValuesIn(ToolCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exchange, ImportToolTest, ::testing::ValuesIn(ToolCases()), CaseName());
 
 }  // namespace
 }  // namespace parvox::testing

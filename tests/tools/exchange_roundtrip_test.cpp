@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ExchangeTesting.h"
+#include "support/CaseName.h"
 
 namespace parvox::testing {
 namespace {
@@ -115,7 +116,7 @@ TEST_P(RoundTripTest, GivesTheProjectBackByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchange, RoundTripTest, ::testing::ValuesIn(RoundTripCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(ExportXliff, RefusesTextThatXmlCannotCarry) {
     TempDir dir;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 #include "tools/ToolRun.h"
@@ -197,8 +198,7 @@ TEST_P(ExtractTest, Runs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Extract, ExtractTest, ::testing::ValuesIn(ExtractCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Extract, ExtractTest, ::testing::ValuesIn(ExtractCases()), CaseName());
 
 TEST(ExtractNew, CreatesTheProjectWithItsLanguagesAndKeepsPermissions) {
     TempDir dir;

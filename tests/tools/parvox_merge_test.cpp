@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 #include "tools/ToolRun.h"
@@ -199,8 +200,7 @@ TEST_P(MergeTest, Runs) {
     EXPECT_EQ(Slurp(dir / "b.lng"), kB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Merge, MergeTest, ::testing::ValuesIn(MergeCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Merge, MergeTest, ::testing::ValuesIn(MergeCases()), CaseName());
 
 TEST(MergeInto, AnInputCanBeTheOutput) {
     TempDir dir;

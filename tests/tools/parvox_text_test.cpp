@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
 #include "tools/ToolRun.h"
@@ -44,8 +45,7 @@ TEST_P(TextTest, PrintsTheFilesLines) {
     EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, TextTest, ::testing::ValuesIn(TextCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Text, TextTest, ::testing::ValuesIn(TextCases()), CaseName());
 
 TEST(TextUsage, OneFileThatOpens) {
     TempDir dir;
