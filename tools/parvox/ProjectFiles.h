@@ -1,5 +1,5 @@
-// What the commands that read project files share: their arguments, loading, and a guess at
-// the encoding of a file that does not read.
+// What the commands that read project files share: their arguments, loading, reporting a
+// failed read, and a guess at the encoding of a file that does not read.
 #pragma once
 
 #include <functional>
