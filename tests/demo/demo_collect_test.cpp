@@ -13,16 +13,11 @@
 #include <vector>
 
 #include "parvox/Project.h"
+#include "support/ProjectLines.h"
 #include "support/TempDir.h"
 
 namespace parvox::testing {
 namespace {
-
-std::unique_ptr<TProject> Read(const std::filesystem::path& file) {
-    TMemoryStream stream;
-    stream.LoadFromFile(file.string());
-    return std::make_unique<TProject>(stream);
-}
 
 // Source text -> the components of its occurrences, comma-separated.
 std::map<std::string, std::string> Entries(const TProject& project) {
@@ -54,8 +49,8 @@ TEST_P(DemoCollectTest, GivesTheResourceProjectsEntriesAndTheseDifferences) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
-    const auto collected = Read(out);
-    const auto resource = Read(PARVOX_SOURCE_DIR "/demo/resources/ParvoxDemo.lng");
+    const auto collected = ReadProjectFile(out);
+    const auto resource = ReadProjectFile(PARVOX_SOURCE_DIR "/demo/resources/ParvoxDemo.lng");
     std::vector<std::string> languages;
     for (const TLanguage* language : *collected->Languages())
         languages.push_back(ToUtf8(language->ID()));

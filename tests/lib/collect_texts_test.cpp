@@ -11,6 +11,7 @@
 #include "parvox/Project.h"
 #include "parvox/TextCollector.h"
 #include "support/CaseName.h"
+#include "support/ProjectLines.h"
 #include "support/ProjectText.h"
 #include "support/TestComponents.h"
 #include "support/TestHost.h"
@@ -36,22 +37,10 @@ const std::string kProject = ProjectText({
     "text_de=Eintrag",
 });
 
-// An entry as the test compares it: source text, then "file:line:component" per occurrence,
+// An entry as the test compares it: source text, then "@file:line:component" per occurrence,
 // then "id=translation" per translation.
 std::vector<std::string> Describe(const TProject& project) {
-    std::vector<std::string> lines;
-    for (const TEntry* entry : *project.Entries()) {
-        std::string line = ToUtf8(entry->Name());
-        for (const TOccurence* occurence : *entry->Occurences()) {
-            line += " @" + ToUtf8(occurence->GetString());
-        }
-        for (const TTranslation* translation : *entry->Translations()) {
-            line += " " + ToUtf8(translation->Language()->ID()) + "=" +
-                    ToUtf8(translation->Translation());
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return EntryLines(project, EntryParts::Both);
 }
 
 class CollectTest : public ::testing::Test {

@@ -26,9 +26,14 @@
 #include "parvox/Project.h"
 #include "parvox/qtbridge/TreeTranslator.h"
 #include "support/CaseName.h"
+#include "support/ProjectLines.h"
 
 namespace parvox::qtbridge::testing {
 namespace {
+
+using parvox::testing::EntryLines;
+using parvox::testing::EntryParts;
+using parvox::testing::ReadProjectFile;
 
 using parvox::testing::CaseName;
 
@@ -78,44 +83,21 @@ struct NamedForm {
     TQtTreeTranslator walker;
 };
 
-std::unique_ptr<TProject> ReadProject(const char* file) {
-    TMemoryStream stream;
-    stream.LoadFromFile(file);
-    return std::make_unique<TProject>(stream);
-}
-
 // A project with the test project's languages and no entries.
 std::unique_ptr<TProject> EmptyProject() {
-    auto project = ReadProject(PARVOX_BRIDGE_DATA "/bridge.lng");
+    auto project = ReadProjectFile(PARVOX_BRIDGE_DATA "/bridge.lng");
     project->Entries()->Clear();
     return project;
 }
 
 // An entry as the tests compare it: source text, then "@file:line:component" per occurrence.
 std::vector<std::string> Occurrences(const TProject& project) {
-    std::vector<std::string> lines;
-    for (const TEntry* entry : *project.Entries()) {
-        std::string line = ToUtf8(entry->Name());
-        for (const TOccurence* occurence : *entry->Occurences()) {
-            line += " @" + ToUtf8(occurence->GetString());
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return EntryLines(project, EntryParts::Occurrences);
 }
 
 // The translations of each entry: "text en=... de=... fr=...".
 std::vector<std::string> Translations(const TProject& project) {
-    std::vector<std::string> lines;
-    for (const TEntry* entry : *project.Entries()) {
-        std::string line = ToUtf8(entry->Name());
-        for (const TTranslation* translation : *entry->Translations()) {
-            line += " " + ToUtf8(translation->Language()->ID()) + "=" +
-                    ToUtf8(translation->Translation());
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return EntryLines(project, EntryParts::Translations);
 }
 
 // What NamedForm gives, in the order of the walk: every text of bridge.lng but "Cancel",
@@ -234,7 +216,7 @@ TEST_F(CollectIntoTest, EntriesKeepTheirTranslationsAndGainEachOccurrenceOnce) {
     Switch("de");
     named.walker.Translate(&named.form);
     new QLabel("Not in the project", named.form.centralWidget());
-    auto project = ReadProject(PARVOX_BRIDGE_DATA "/bridge.lng");
+    auto project = ReadProjectFile(PARVOX_BRIDGE_DATA "/bridge.lng");
     TEntry* apply = nullptr;
     for (TEntry* entry : *project->Entries()) {
         if (entry->Name() == u"&Apply") apply = entry;
