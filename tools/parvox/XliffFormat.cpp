@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <libxml/SAX2.h>
+#include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -32,9 +33,9 @@ const xmlChar* X(const std::string& text) {
     return X(text.c_str());
 }
 
+// A character XML 1.0 can carry, by libxml2's own table.
 bool IsXmlChar(UChar32 c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return c >= 0 && xmlIsCharQ(static_cast<unsigned int>(c));
 }
 
 // The first character of UTF-8 `text` that XML 1.0 cannot carry; -1 when there is none.
