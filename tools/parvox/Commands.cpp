@@ -115,7 +115,7 @@ const std::vector<Command>& Commands() {
          "  --name NAME       the new project's name (default: PROJECT's file name)\n"
          "  --prune           remove the entries whose text was not found\n"
          "  --qt              also Qt's translation calls\n"
-         "  -k, --keyword K   one more xgettext keyword specification (e.g. Tr or Tr:2)\n"
+         "  -k, --keyword K   one more xgettext keyword, with its argument (e.g. Tr or Tr:2)\n"
          "\n"
          "Exit status: 0 when the project was written, 1 when a file does not read or\n"
          "xgettext fails (nothing written), 2 on a usage error or a file that cannot be\n"

@@ -53,7 +53,7 @@ int ParseArguments(const std::vector<std::string>& args, ExtractArguments& parse
             parsed.hasLanguages = true;
         } else if (OptionValue(all, i, "--keyword", "-k", value, missing)) {
             if (missing || value.empty() || value[0] == '-') {
-                error = "--keyword needs a keyword specification";
+                error = "--keyword needs a keyword (e.g. Tr or Tr:2)";
             }
             parsed.scan.keywords.push_back(value);
         } else {

@@ -22,7 +22,7 @@ struct FoundText {
 
 struct ScanOptions {
     bool qt = false;                    // also Qt's tr, QT_TR_NOOP and their kin
-    std::vector<std::string> keywords;  // more xgettext keyword specifications
+    std::vector<std::string> keywords;  // more xgettext keywords, each with its argument (Tr, Tr:2)
 };
 
 // CheckUtf8Source(): raises EFOpenError when `file` cannot be opened, and Exception
