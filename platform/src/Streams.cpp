@@ -1,12 +1,13 @@
 #include "parvox/Streams.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "parvox/InputFile.h"
 
 namespace parvox {
 
@@ -106,31 +107,6 @@ void TMemoryStream::Clear() {
 
 namespace {
 
-// The path as a message shows it: a U+0000 in it as "\0", so that the message is not cut.
-std::string Printable(const std::string& path) {
-    std::string out;
-    for (char c : path) {
-        if (c == '\0') {
-            out += "\\0";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-[[noreturn]] void ThrowOpen(const std::string& path, const std::string& reason) {
-    throw EFOpenError("Cannot open file '" + Printable(path) + "': " + reason);
-}
-
-// The system would read the path only up to a U+0000 and so open another file.
-void RefuseNul(const std::string& path, const char* verb) {
-    if (path.find('\0') != std::string::npos) {
-        throw EFOpenError(std::string("Cannot ") + verb + " file '" + Printable(path) +
-                          "': the path contains U+0000");
-    }
-}
-
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -148,27 +124,17 @@ private:
 }  // namespace
 
 void TMemoryStream::LoadFromFile(const std::string& path) {
-    RefuseNul(path, "open");
-    // O_NONBLOCK so that opening a FIFO without a writer cannot hang; non-regular files are
-    // refused right after, before anything is read.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) ThrowOpen(path, std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) ThrowOpen(path, std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) ThrowOpen(path, "it is a directory");
-    if (!S_ISREG(st.st_mode)) ThrowOpen(path, "it is not a regular file");
-    if (st.st_size > kMaxFileSize) {
-        ThrowOpen(path, "it is larger than " + std::to_string(kMaxFileSize) + " bytes");
+    TInputFile file(path);
+    if (file.Size() > kMaxFileSize) {
+        ThrowOpenError("open", path,
+                       "it is larger than " + std::to_string(kMaxFileSize) + " bytes");
     }
-
-    std::vector<std::byte> bytes(static_cast<size_t>(st.st_size));
+    std::vector<std::byte> bytes(static_cast<size_t>(file.Size()));
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EReadError("Cannot read file '" + path + "': " + std::strerror(errno));
+        const size_t n = file.Read(bytes.data() + done, bytes.size() - done);
         if (n == 0) break;  // the file shrank while we read it
-        done += static_cast<size_t>(n);
+        done += n;
     }
     bytes.resize(done);
     data_ = std::move(bytes);
@@ -177,7 +143,10 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& path) const {
-    RefuseNul(path, "create");
+    // The system would read the path only up to a U+0000 and so create another file.
+    if (path.find('\0') != std::string::npos) {
+        ThrowOpenError("create", path, "the path contains U+0000");
+    }
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) {
         throw EFOpenError("Cannot create file '" + path + "': " + std::strerror(errno));

@@ -6,12 +6,12 @@
 #include "Errors.h"
 #include "Exchange.h"
 #include "ExchangeArguments.h"
-#include "InputFile.h"
 #include "PoFormat.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
 #include "ProjectSave.h"
 #include "XliffFormat.h"
+#include "parvox/InputFile.h"
 #include "parvox/LanguageObjects.h"
 
 namespace parvox::tool {
@@ -22,7 +22,7 @@ namespace {
 // kMaxExchangeFileBytes, so that the reader refuses a larger file without holding it. Raises
 // EFOpenError naming the file when it cannot be opened, EReadError when it cannot be read.
 std::string ReadBounded(const std::string& path) {
-    InputFile in(path, true);
+    TInputFile in(path, true);
     std::string bytes;
     char buffer[1 << 16];
     while (bytes.size() <= kMaxExchangeFileBytes) {

@@ -15,8 +15,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "InputFile.h"
 #include "Utf8Text.h"
+#include "parvox/InputFile.h"
 #include "parvox/Streams.h"
 
 extern char** environ;
@@ -168,7 +168,7 @@ std::vector<FoundText> ReadPo(const std::filesystem::path& po,
 }  // namespace
 
 void CheckUtf8Source(const std::string& file) {
-    InputFile in(file, false);
+    TInputFile in(file);
 
     // A sequence cut by the end of a piece is carried into the next one (3 bytes at most).
     constexpr size_t kPiece = 64 * 1024;
