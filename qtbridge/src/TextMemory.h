@@ -91,6 +91,12 @@ struct ObjectMemory {
     std::size_t TextCount() const;
 };
 
+// LastItems(): the item slots the last pass kept of an object; none for nullptr.
+inline const std::vector<ItemSlot>& LastItems(const ObjectMemory* memory) {
+    static const std::vector<ItemSlot> kNone;
+    return memory != nullptr ? memory->items : kNone;
+}
+
 // SourceOf(): the source behind `current`, a property's value: the source that `slot` (may
 // be nullptr) remembers when the last pass wrote `current`, else `current` itself.
 inline const QString& SourceOf(const TextSlot* slot, const QString& current) {

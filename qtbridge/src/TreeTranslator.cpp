@@ -355,8 +355,7 @@ void TQtTreeTranslator::Impl::Translating::Property(QObject* obj, const PropAcce
 void TQtTreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind,
                                                  ObjectMemory* memory) {
     std::vector<detail::ItemSlot>& scratch = walker_.itemScratch_;
-    static const std::vector<detail::ItemSlot> kNone;
-    detail::ItemMatcher matcher(manager_, memory != nullptr ? memory->items : kNone, scratch);
+    detail::ItemMatcher matcher(manager_, detail::LastItems(memory), scratch);
     detail::WalkItems(obj, kind, matcher);
     if (scratch.empty() && (memory == nullptr || memory->items.empty())) return;
     ObjectMemory& m = memory != nullptr ? *memory : walker_.Remember(obj);
@@ -368,8 +367,7 @@ void TQtTreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind,
 
 void TQtTreeTranslator::Impl::Collecting::Items(QObject* obj, ItemKind kind,
                                                 const ObjectMemory* memory) {
-    static const std::vector<detail::ItemSlot> kNone;
-    detail::ItemCollector reader(memory != nullptr ? memory->items : kNone, found_);
+    detail::ItemCollector reader(detail::LastItems(memory), found_);
     detail::WalkItems(obj, kind, reader);
     for (const QString& source : found_) Add(obj, source);
 }
