@@ -35,6 +35,9 @@ TLockedFile::TLockedFile(const std::string& path, bool mayBeMissing) : path_(pat
         }
         auto file = std::make_unique<TInputFile>(path);
         while (::flock(file->Descriptor(), LOCK_EX) != 0) {
+            // A file system without locks: the check before the rename still refuses to
+            // overwrite another writer's work, though the writers no longer take turns.
+            if (errno == ENOLCK || errno == EOPNOTSUPP) break;
             if (errno != EINTR) {
                 throw EReadError("Cannot lock file '" + path + "': " + std::strerror(errno));
             }

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,11 +147,18 @@ std::vector<TargetCase> TargetCases() {
          false, "symbolic links", [](const TempDir&) {}},
 
         // Streams: written in place, or refused when nobody reads them.
-        {"link_to_dev_null_written_in_place",
-         [](const TempDir& dir) { fs::create_symlink("/dev/null", dir / "out"); }, false, nullptr,
+        // A device node of our own where we may make one, so that a fault replaces only that.
+        {"link_to_a_character_device_written_in_place",
+         [](const TempDir& dir) {
+             if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                 fs::create_symlink("/dev/null", dir / "null");
+             }
+             fs::create_symlink("null", dir / "out");
+         },
+         false, nullptr,
          [](const TempDir& dir) {
              EXPECT_TRUE(fs::is_symlink(dir / "out"));
-             EXPECT_TRUE(fs::is_character_file("/dev/null"));
+             EXPECT_TRUE(fs::is_character_file(dir / "null"));
          }},
         {"fifo_without_reader_refused",
          [](const TempDir& dir) { ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0644), 0); }, false,

@@ -90,11 +90,15 @@ std::vector<WriteCase> WriteCases() {
         {"export_to_a_fifo_nobody_reads", "mkfifo de.po", "export --po -o de.po de p.lng", 1,
          "parvox export: Cannot replace file 'de.po': it is a FIFO that no process reads\n",
          "test -p de.po"},
-        {"export_to_a_fifo_that_is_read", "mkfifo de.po && (cat de.po > got.po &) && sleep 0.2",
+        {"export_to_a_fifo_that_is_read",
+         "mkfifo de.po && (timeout 10 cat de.po > got.po &) && sleep 0.2",
          "export --po -o de.po de p.lng", 0, "",
          "test -p de.po && sleep 0.2 && grep -q Öffnen got.po"},
-        {"merge_through_a_link_to_dev_null", "ln -s /dev/null out.lng", "merge p.lng -o out.lng", 0,
-         "", "test -L out.lng && test -c /dev/null"},
+        {"merge_through_a_link_to_a_character_device",
+         // A device node of our own where we may make one: a tool that replaced the device
+         // would replace only that one, not the system's /dev/null.
+         "{ mknod null c 1 3 2>/dev/null || ln -s /dev/null null; } && ln -s null out.lng",
+         "merge p.lng -o out.lng", 0, "", "test -L out.lng && test -c null"},
         {"merge_to_a_directory", "mkdir out.lng", "merge p.lng -o out.lng", 2, "it is a directory",
          "test -d out.lng"},
         // Read-only files and hard links: refused, with the way to insist.

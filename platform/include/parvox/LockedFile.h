@@ -21,6 +21,8 @@ namespace parvox {
 // checked to still name the locked file; if not, the new file is opened and locked instead.
 // A file that does not exist cannot be locked: two writers that both create it are told
 // apart by Replace(), which then refuses to overwrite the one that came first.
+// On a file system without locks (flock fails with ENOLCK or EOPNOTSUPP) the file is read
+// unlocked, and only Replace()'s check keeps another writer's work.
 class TLockedFile {
 public:
     // Opens `path` as TInputFile does, waits for the lock and reads the file into Content().
