@@ -70,6 +70,7 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
         });
         if (status != kExitOk) return status;
     }
+    if (locked) locked->Content().Clear();
 
     // The first project gives the name, primary language and options; every input's
     // languages are added, in order of appearance.
@@ -117,7 +118,9 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     try {
         if (toStandardOutput) {
-            WriteOutputFile(*output, ProjectFileText(result, *output), force, out);
+            TMemoryStream text;
+            WriteProjectText(result, *output, text);
+            WriteOutputFile(*output, Bytes(text), force, out);
         } else {
             SaveProjectFile(result, *locked, force);
         }

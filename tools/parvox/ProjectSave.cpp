@@ -88,8 +88,7 @@ std::unique_ptr<TProject> ReadProjectToChange(TLockedFile& file) {
     return ParseProjectToChange(file.Content(), file.Path());
 }
 
-std::string ProjectFileText(TProject& project, const std::string& path) {
-    TMemoryStream text;
+void WriteProjectText(TProject& project, const std::string& path, TMemoryStream& text) {
     try {
         project.Save(text, true);
     } catch (const std::exception& e) {
@@ -102,18 +101,21 @@ std::string ProjectFileText(TProject& project, const std::string& path) {
         TProject back(text);
         TMemoryStream again;
         back.Save(again, true);
-        same = again.Size() == text.Size() &&
-               std::memcmp(again.Memory(), text.Memory(), static_cast<size_t>(text.Size())) == 0;
+        same = Bytes(again) == Bytes(text);
     } catch (const std::exception& e) {
         Fail(path, std::string("the project would not read back: ") + e.what());
     }
     if (!same) Fail(path, "the project would not read back as written; nothing was written");
-    return std::string(reinterpret_cast<const char*>(text.Memory()),
-                       static_cast<size_t>(text.Size()));
+}
+
+std::string_view Bytes(TCustomMemoryStream& stream) {
+    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
 }
 
 void SaveProjectFile(TProject& project, TLockedFile& file, bool force) {
-    file.Replace(ProjectFileText(project, file.Path()), force);
+    TMemoryStream text;
+    WriteProjectText(project, file.Path(), text);
+    file.Replace(Bytes(text), force);
 }
 
 }  // namespace parvox::tool

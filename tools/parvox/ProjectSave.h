@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "parvox/LockedFile.h"
 #include "parvox/Project.h"
@@ -20,14 +21,16 @@ std::unique_ptr<TProject> ReadProjectToChange(const std::string& path);
 // was no file.
 std::unique_ptr<TProject> ReadProjectToChange(TLockedFile& file);
 
-// ProjectFileText(): the text of `project` with its options and occurrences. Raises Exception
-// naming `path` when the writer refuses the project or the text would not read back as the
-// same project.
-std::string ProjectFileText(TProject& project, const std::string& path);
+// WriteProjectText(): the text of `project` with its options and occurrences into `text`.
+// Raises Exception naming `path` when the writer refuses the project or the text would not
+// read back as the same project.
+void WriteProjectText(TProject& project, const std::string& path, TMemoryStream& text);
+// Bytes(): the content of `stream`, without a copy.
+std::string_view Bytes(TCustomMemoryStream& stream);
 
-// SaveProjectFile(): ProjectFileText() as the new content of the locked file, replaced by the
-// platform's rule (ReplaceFile.h; `force` as TReplaceOptions::force) while the lock is held.
-// Raises as ProjectFileText() and TLockedFile::Replace() do, with the file left as it was;
+// SaveProjectFile(): WriteProjectText()'s text as the new content of the locked file, replaced by
+// the platform's rule (ReplaceFile.h; `force` as TReplaceOptions::force) while the lock is held.
+// Raises as WriteProjectText() and TLockedFile::Replace() do, with the file left as it was;
 // EFileChanged when a writer that does not lock changed it since it was read.
 void SaveProjectFile(TProject& project, TLockedFile& file, bool force);
 
