@@ -3,8 +3,10 @@
 // from files kept away from the terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +118,10 @@ std::vector<WriteCase> WriteCases() {
         {"merge_over_a_hard_link", "ln p.lng other.lng", "merge p.lng -o p.lng", 1,
          "it has 1 other hard link, which would keep the old content (--force replaces it)",
          "test \"$(stat -c %h p.lng)\" = 2"},
+        // A temporary file that a killed run left: removed by the next write of the project.
+        {"stale_temporary_file_removed",
+         "true & dead=$! && wait && printf half > .p.lng.parvox-tmp-$dead-aB3xYz",
+         "merge p.lng -o p.lng", 0, "", "true"},
         // "-" is standard output, for merge as for export.
         {"merge_to_standard_output", "", "merge p.lng -o -", 0,
          "-: 2 entries from 1 project, 0 duplicates\n", "test ! -e ./-",
@@ -203,6 +209,48 @@ TEST(ToolConcurrencyTest, ParallelImportsOfDifferentLanguagesAllLand) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
         }
     }
+}
+
+// A run killed while it writes the project leaves the project as it was and no temporary
+// file beside it.
+TEST(ToolSignalTest, AnImportKilledWhileSavingLeavesNoTemporaryFile) {
+    constexpr int kEntries = 20000;
+    TempDir dir;
+    String text =
+        u"[settings]\r\nname=P\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\n"
+        u"[entries]\r\n";
+    std::string po;
+    for (int i = 0; i < kEntries; ++i) {
+        text += FromUtf8("text_id=Text " + std::to_string(i) + "\r\ntext_en=\r\n");
+        po +=
+            "msgid \"Text " + std::to_string(i) + "\"\nmsgstr \"T " + std::to_string(i) + "\"\n\n";
+    }
+    const std::string project = Utf16Le(text);
+    dir.Write("p.lng", project);
+    dir.Write("de.po", po);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::chdir(dir.Path().c_str());
+        ::execl(PARVOX_TOOL, PARVOX_TOOL, "import", "--po", "de.po", "de", "p.lng",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    auto temporary = [&] {
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().rfind(".p.lng.", 0) == 0) return true;
+        }
+        return false;
+    };
+    bool seen = false;
+    int status = 0;
+    while (!seen && ::waitpid(child, &status, WNOHANG) == 0) seen = temporary();
+    if (!seen) GTEST_SKIP() << "the import ended before its temporary file was seen";
+    ::kill(child, SIGTERM);
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_FALSE(temporary());
+    EXPECT_EQ(Slurp(dir / "p.lng"), project);
 }
 
 // ---- Standard output that cannot be written ----
