@@ -139,6 +139,8 @@ public:
         const std::string stem =
             (std::filesystem::path(directory) / (prefix + std::to_string(::getpid()) + "-"))
                 .string();
+        // Until the file is registered, a fatal signal would leave it behind.
+        const TDeferFatalSignals deferred;
         static constexpr char kLetters[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -164,8 +166,8 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
+    int Descriptor() const { return fd_; }
+    const std::string& Path() const { return path_; }
     // Close(): false with errno set when closing reports an error (of a delayed write).
     bool Close() {
         const int fd = fd_;
@@ -299,25 +301,25 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
     TempFile temp(directory, prefix, exists ? 0600 : 0666, path);
     if (exists) {
         struct stat mine {};
-        if (::fstat(temp.fd(), &mine) != 0) Fail(path, Errno());
+        if (::fstat(temp.Descriptor(), &mine) != 0) Fail(path, Errno());
         if ((mine.st_uid != existing.st_uid || mine.st_gid != existing.st_gid) &&
-            ::fchown(temp.fd(), existing.st_uid, existing.st_gid) != 0 && !options.force) {
+            ::fchown(temp.Descriptor(), existing.st_uid, existing.st_gid) != 0 && !options.force) {
             Refuse(path, "its owner and group cannot be kept: " + Errno());
         }
         // After the owner: changing it clears the set-user-ID and set-group-ID bits.
-        if (::fchmod(temp.fd(), existing.st_mode & 07777) != 0) {
+        if (::fchmod(temp.Descriptor(), existing.st_mode & 07777) != 0) {
             Fail(path, "cannot set its mode: " + Errno());
         }
     }
-    if (!WriteAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0 || !temp.Close()) {
+    if (!WriteAll(temp.Descriptor(), bytes) || ::fsync(temp.Descriptor()) != 0 || !temp.Close()) {
         Fail(path, "cannot write: " + Errno());
     }
 
     if (expected != nullptr && !expected->exists) {
-        if (!RenameNew(temp.path(), target, path)) Changed(path);
+        if (!RenameNew(temp.Path(), target, path)) Changed(path);
     } else {
         if (expected != nullptr && !StillTheSame(target, *expected)) Changed(path);
-        if (::rename(temp.path().c_str(), target.c_str()) != 0) Fail(path, Errno());
+        if (::rename(temp.Path().c_str(), target.c_str()) != 0) Fail(path, Errno());
     }
     temp.Keep();
     // The rename is durable once the directory is; a file system that cannot sync a

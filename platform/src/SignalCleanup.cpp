@@ -109,4 +109,15 @@ TSignalCleanup::~TSignalCleanup() {
     gSlots[slot_].state.store(kFree, std::memory_order_release);
 }
 
+TDeferFatalSignals::TDeferFatalSignals() {
+    sigset_t fatal;
+    sigemptyset(&fatal);
+    for (const int signal : kSignals) sigaddset(&fatal, signal);
+    ::pthread_sigmask(SIG_BLOCK, &fatal, &previous_);
+}
+
+TDeferFatalSignals::~TDeferFatalSignals() {
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 }  // namespace parvox

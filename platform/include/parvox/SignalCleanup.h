@@ -15,10 +15,21 @@
 //     // the files directly in `dir`, then `dir` itself; register what is in subdirectories
 //     // with objects of their own, made after the directory's
 //
+// A signal between the creation of a path and its registration would leave the path behind;
+// a TDeferFatalSignals around the two makes the signals wait until the path is registered:
+//
+//     {
+//         TDeferFatalSignals deferred;
+//         fd = open(temp, O_CREAT | O_EXCL ...);
+//         cleanup.emplace(temp);
+//     }  // a signal that came meanwhile arrives here, and removes `temp`
+//
 // Paths are removed newest first. The registry is fixed (kSlots paths at a time, no memory
 // is allocated in the handler); beyond that a path is not registered, which the next run's
 // search for stale temporary files still catches for ReplaceFile()'s own.
 #pragma once
+
+#include <signal.h>
 
 #include <string>
 
@@ -40,6 +51,18 @@ public:
 
 private:
     int slot_ = -1;
+};
+
+// While it exists, the fatal signals that TSignalCleanup handles wait on the calling thread.
+class TDeferFatalSignals {
+public:
+    TDeferFatalSignals();
+    ~TDeferFatalSignals();
+    TDeferFatalSignals(const TDeferFatalSignals&) = delete;
+    TDeferFatalSignals& operator=(const TDeferFatalSignals&) = delete;
+
+private:
+    sigset_t previous_;
 };
 
 }  // namespace parvox
