@@ -214,10 +214,10 @@ bool StillTheSame(const std::string& target, const TFileIdentity& expected) {
     return total == expected.size && XXH3_64bits_digest(state.get()) == expected.hash;
 }
 
-// WriteInPlace(): `bytes` written into the FIFO or character device `target`.
-void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes) {
+// WriteInPlace(): `bytes` written into the FIFO or character device `path` names.
+void WriteInPlace(const std::string& path, std::string_view bytes) {
     // O_NONBLOCK: a FIFO that no process reads is refused rather than waited for.
-    const FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) Fail(path, errno == ENXIO ? "it is a FIFO that no process reads" : Errno());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) Fail(path, Errno());
@@ -263,9 +263,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
         ThrowOpenError("create", path, "the path contains U+0000");
     }
     const TFileIdentity* expected = options.expected;
-    const std::string target = ResolveLinks(path);
+    // The kind of file comes from the system's own following of the links, which also knows
+    // the links of /proc (/dev/stdout names a pipe or a terminal that has no path).
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    bool exists = ::stat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) Fail(path, Errno());
     if (expected != nullptr && expected->exists && !exists) Changed(path);
 
@@ -275,9 +276,14 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const TReplace
             Fail(path, "it is not a regular file");
         }
         if (expected != nullptr && expected->exists) Changed(path);
-        WriteInPlace(path, target, bytes);
+        WriteInPlace(path, bytes);
         return;
     }
+    // A regular file, or none: the temporary file goes beside the file the links name.
+    const std::string target = ResolveLinks(path);
+    exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) Fail(path, Errno());
+    if (exists && !S_ISREG(existing.st_mode)) Changed(path);
     if (expected != nullptr && !expected->exists && exists) Changed(path);
     if (exists && !options.force) {
         // The mode is asked first: the superuser may write anything, but a file without any

@@ -103,6 +103,8 @@ std::vector<WriteCase> WriteCases() {
          "merge p.lng -o out.lng", 0, "", "test -L out.lng && test -c null"},
         {"merge_to_a_directory", "mkdir out.lng", "merge p.lng -o out.lng", 2, "it is a directory",
          "test -d out.lng"},
+        {"export_to_dev_stdout_a_pipe", "", "export --po -o /dev/stdout de p.lng | cat", 0, "",
+         "true", "msgstr \"Öffnen\""},
         // Read-only files and hard links: refused, with the way to insist.
         {"export_over_a_read_only_file", "printf old > de.po && chmod 444 de.po",
          "export --po -o de.po de p.lng", 1,
