@@ -31,7 +31,8 @@ void GuardStandardDescriptors() {
     ::sigaction(SIGPIPE, &action, nullptr);
 }
 
-StandardOutput::StandardOutput() : previous_(std::cout.rdbuf(this)) {
+StandardOutput::StandardOutput()
+    : byLine_(::isatty(STDOUT_FILENO) != 0), previous_(std::cout.rdbuf(this)) {
     setp(buffer_, buffer_ + sizeof buffer_);
 }
 
@@ -69,6 +70,7 @@ StandardOutput::int_type StandardOutput::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
+    if (byLine_ && traits_type::to_char_type(c) == '\n' && !Drain()) return traits_type::eof();
     return c;
 }
 
@@ -81,6 +83,7 @@ std::streamsize StandardOutput::xsputn(const char* data, std::streamsize size) {
         pbump(static_cast<int>(room));
         done += room;
     }
+    if (byLine_ && std::memchr(data, '\n', static_cast<size_t>(size)) != nullptr) Drain();
     return done;
 }
 

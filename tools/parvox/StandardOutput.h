@@ -17,7 +17,7 @@ namespace parvox::tool {
 void GuardStandardDescriptors();
 
 // While it exists, std::cout writes through it to descriptor 1, and the first error of a write
-// is kept.
+// is kept. Output to a terminal is written at each line's end, as it is made.
 class StandardOutput : public std::streambuf {
 public:
     StandardOutput();
@@ -39,6 +39,7 @@ private:
 
     char buffer_[1 << 16];
     int error_ = 0;  // errno of the first failed write
+    bool byLine_;    // a terminal: each line written as it ends
     std::streambuf* previous_;
 };
 
