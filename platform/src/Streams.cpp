@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "parvox/InputFile.h"
+#include "parvox/ReplaceFile.h"
 
 namespace parvox {
 
@@ -105,28 +106,14 @@ void TMemoryStream::Clear() {
     position_ = 0;
 }
 
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
 void TMemoryStream::LoadFromFile(const std::string& path) {
     TInputFile file(path);
+    LoadFromFile(file);
+}
+
+void TMemoryStream::LoadFromFile(TInputFile& file) {
     if (file.Size() > kMaxFileSize) {
-        ThrowOpenError("open", path,
+        ThrowOpenError("open", file.Path(),
                        "it is larger than " + std::to_string(kMaxFileSize) + " bytes");
     }
     std::vector<std::byte> bytes(static_cast<size_t>(file.Size()));
@@ -143,21 +130,7 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& path) const {
-    // The system would read the path only up to a U+0000 and so create another file.
-    if (path.find('\0') != std::string::npos) {
-        ThrowOpenError("create", path, "the path contains U+0000");
-    }
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) {
-        throw EFOpenError("Cannot create file '" + path + "': " + std::strerror(errno));
-    }
-    size_t done = 0;
-    while (done < data_.size()) {
-        ssize_t n = ::write(fd.get(), data_.data() + done, data_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EWriteError("Cannot write file '" + path + "': " + std::strerror(errno));
-        done += static_cast<size_t>(n);
-    }
+    ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
 }
 
 }  // namespace parvox

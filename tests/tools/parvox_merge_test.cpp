@@ -164,7 +164,7 @@ std::vector<MergeCase> MergeCases() {
          1,
          {},
          "",
-         "nowhere/out.lng: cannot create a temporary file"},
+         "Cannot replace file 'nowhere/out.lng': cannot create a temporary file"},
     };
 }
 

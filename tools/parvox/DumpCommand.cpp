@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "Errors.h"
 #include "Json.h"
+#include "Printable.h"
 #include "ProjectFiles.h"
 #include "parvox/LanguageObjects.h"
 
@@ -85,7 +86,7 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return status;
     }
     if (files.size() > 1)
-        return UsageError("dump", "only one FILE, got '" + files[1] + "' too", err);
+        return UsageError("dump", "only one FILE, got '" + PrintableUtf8(files[1]) + "' too", err);
 
     TMemoryStream stream;
     if (!LoadProjectFile("dump", files[0], stream, err)) return kExitUsage;

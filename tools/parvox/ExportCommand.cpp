@@ -1,11 +1,6 @@
 // parvox export: one language of a project as a PO or XLIFF file for translators.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +10,7 @@
 #include "Exchange.h"
 #include "ExchangeArguments.h"
 #include "Options.h"
+#include "OutputFile.h"
 #include "PoFormat.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
@@ -23,59 +19,13 @@
 
 namespace parvox::tool {
 
-namespace {
-
-[[noreturn]] void Fail(const std::string& path, const std::string& message) {
-    throw Exception(std::string_view(path + ": " + message));
-}
-
-// WriteReplacing(): `bytes` into `path` through a temporary file beside it, renamed over it:
-// a failure leaves no half-written file.
-void WriteReplacing(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target = path;
-    const std::filesystem::path directory =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temp = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) Fail(path, std::string("cannot create a file beside it: ") + std::strerror(errno));
-    auto failed = [&](const char* what) {
-        const std::string reason = std::strerror(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        Fail(path, std::string(what) + reason);
-    };
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) failed("cannot set permissions: ");
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed("cannot write: ");
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) failed("cannot write: ");
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        Fail(path, std::string("cannot write: ") + std::strerror(errno));
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        Fail(path, "cannot replace it: " + reason);
-    }
-}
-
-}  // namespace
-
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExchangeFormat format = ExchangeFormat::None;
     std::optional<std::string> output;
+    bool force = false;
     std::vector<std::string> positional;
-    if (int status =
-            ExchangeArguments("export", args, format, positional, err, OutputOption(output));
+    if (int status = ExchangeArguments("export", args, format, positional, err,
+                                       OutputOptions(output, force));
         status != kExitOk) {
         return status;
     }
@@ -97,16 +47,17 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "parvox export: " << PrintableUtf8(file) << ": " << PrintableError(e) << "\n";
         return kExitFailure;
     }
+    const std::string path = output && !output->empty() ? *output : std::string(kStandardOutput);
+    if (path == kStandardOutput && ::isatty(STDOUT_FILENO)) {
+        // Texts come from sources and translators: on a terminal they are shown as every other
+        // command shows text, a line at a time. A file or a pipe gets the exact bytes.
+        out << PrintableLines(text);
+        return kExitOk;
+    }
     try {
-        if (!output || output->empty() || *output == "-") {
-            out << text;
-            out.flush();
-            if (!out) Fail("parvox export", "cannot write to standard output");
-        } else {
-            WriteReplacing(*output, text);
-        }
+        WriteOutputFile(path, text, force, out);
     } catch (const std::exception& e) {
-        err << "parvox export: " << PrintableError(e) << "\n";
+        err << "parvox export: " << WriteError(e) << "\n";
         return kExitFailure;
     }
     return kExitOk;

@@ -10,6 +10,7 @@
 #include "Command.h"
 #include "Errors.h"
 #include "Options.h"
+#include "OutputFile.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
 #include "ProjectFiles.h"
@@ -29,6 +30,7 @@ struct ExtractArguments {
     std::string languages;
     bool hasLanguages = false;
     bool prune = false;
+    bool force = false;
     ScanOptions scan;
 };
 
@@ -43,6 +45,8 @@ int ParseArguments(const std::vector<std::string>& args, ExtractArguments& parse
             parsed.scan.qt = true;
         } else if (all[i] == "--prune") {
             parsed.prune = true;
+        } else if (ForceOption(parsed.force)(all, i, error)) {
+            // --force: taken
         } else if (OptionValue(all, i, "--name", "", value, missing)) {
             if (missing) error = "--name needs a value";
             parsed.name = value;
@@ -116,15 +120,21 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::string shown = PrintableUtf8(parsed.project);
 
     std::unique_ptr<TProject> project;
-    std::error_code error;
-    if (std::filesystem::exists(parsed.project, error)) {
+    std::unique_ptr<TLockedFile> locked;  // until the project is written
+    if (int status = ReadInputs(
+            "extract", err, [&] { locked = std::make_unique<TLockedFile>(parsed.project, true); });
+        status != kExitOk) {
+        return status;
+    }
+    if (locked->Exists()) {
         if (parsed.hasName || parsed.hasLanguages) {
             err << "parvox extract: " << shown
                 << " exists: --name and --languages apply only to a new project\n";
         }
         const int status =
-            ReadInputs("extract", err, [&] { project = ReadProjectToChange(parsed.project); });
+            ReadInputs("extract", err, [&] { project = ReadProjectToChange(*locked); });
         if (status != kExitOk) return status;
+        locked->Content().Clear();
     } else {
         if (!parsed.hasLanguages) {
             return UsageError("extract",
@@ -199,9 +209,9 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     try {
-        SaveProjectFile(*project, parsed.project);
+        SaveProjectFile(*project, *locked, parsed.force);
     } catch (const std::exception& e) {
-        err << "parvox extract: " << PrintableError(e) << "\n";
+        err << "parvox extract: " << WriteError(e) << "\n";
         return kExitFailure;
     }
     out << report.str();

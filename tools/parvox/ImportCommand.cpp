@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Exchange.h"
 #include "ExchangeArguments.h"
+#include "OutputFile.h"
 #include "PoFormat.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
@@ -38,15 +39,17 @@ std::string ReadBounded(const std::string& path) {
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExchangeFormat format = ExchangeFormat::None;
     ImportOptions importOptions;
+    bool force = false;
     std::vector<std::string> positional;
+    const ArgumentOption forceOption = ForceOption(force);
     const ArgumentOption option = [&](const std::vector<std::string>& all, size_t& i,
-                                      std::string&) {
+                                      std::string& error) {
         if (all[i] == "--add") {
             importOptions.add = true;
         } else if (all[i] == "--fuzzy") {
             importOptions.needsReview = true;
         } else {
-            return false;
+            return forceOption(all, i, error);
         }
         return true;
     };
@@ -64,10 +67,15 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string shownFile = PrintableUtf8(file == "-" ? "<stdin>" : file);
 
     std::string bytes;
+    // Held until the project is written: another import into it waits and then reads what
+    // this one wrote.
+    std::unique_ptr<TLockedFile> locked;
     std::unique_ptr<TProject> project;
     const int status = ReadInputs("import", err, [&] {
         bytes = ReadBounded(file);
-        project = ReadProjectToChange(projectFile);
+        locked = std::make_unique<TLockedFile>(projectFile);
+        project = ReadProjectToChange(*locked);
+        locked->Content().Clear();
     });
     if (status != kExitOk) return status;
 
@@ -92,13 +100,13 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const ImportReport report = ApplyCatalogue(*project, *language, catalogue, importOptions);
         PrintReport(report, shownFile, out);
         if (report.Changed()) {
-            SaveProjectFile(*project, projectFile);
+            SaveProjectFile(*project, *locked, force);
             out << PrintableUtf8(projectFile) << ": written\n";
         } else {
             out << PrintableUtf8(projectFile) << ": nothing changed, not written\n";
         }
     } catch (const std::exception& e) {
-        err << "parvox import: " << PrintableError(e) << "\n";
+        err << "parvox import: " << WriteError(e) << "\n";
         return kExitFailure;
     }
     return kExitOk;

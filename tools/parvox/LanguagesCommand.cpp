@@ -7,7 +7,8 @@
 namespace parvox::tool {
 
 int RunLanguages(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty()) return UsageError("languages", "unexpected argument '" + args[0] + "'", err);
+    if (!args.empty())
+        return UsageError("languages", "unexpected argument '" + PrintableUtf8(args[0]) + "'", err);
     if (LanguageList == nullptr) return kExitOk;
     for (const TLanguage* language : *LanguageList) {
         out << Printable(language->ID()) << '\t' << Printable(language->Name()) << '\n';

@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "Errors.h"
 #include "Options.h"
+#include "OutputFile.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
 #include "ProjectFiles.h"
@@ -45,19 +46,31 @@ std::string TakeTranslations(const TEntry& from, TEntry& into) {
 int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> inputs;
     std::optional<std::string> output;
-    if (int status = SplitArguments("merge", args, inputs, err, OutputOption(output));
+    bool force = false;
+    if (int status = SplitArguments("merge", args, inputs, err, OutputOptions(output, force));
         status != kExitOk) {
         return status;
     }
     if (inputs.empty()) return UsageError("merge", "missing PROJECT", err);
     if (!output) return UsageError("merge", "missing -o OUT", err);
 
-    std::vector<std::unique_ptr<TProject>> projects;
-    for (const std::string& input : inputs) {
-        const int status =
-            ReadInputs("merge", err, [&] { projects.push_back(ReadProjectToChange(input)); });
+    // OUT is locked before the inputs are read, since it may be one of them.
+    const bool toStandardOutput = *output == kStandardOutput;
+    std::unique_ptr<TLockedFile> locked;
+    if (!toStandardOutput) {
+        const int status = ReadInputs(
+            "merge", err, [&] { locked = std::make_unique<TLockedFile>(*output, true); });
         if (status != kExitOk) return status;
     }
+    std::vector<std::unique_ptr<TProject>> projects;
+    for (const std::string& input : inputs) {
+        const int status = ReadInputs("merge", err, [&] {
+            projects.push_back(locked && locked->SameFile(input) ? ReadProjectToChange(*locked)
+                                                                 : ReadProjectToChange(input));
+        });
+        if (status != kExitOk) return status;
+    }
+    if (locked) locked->Content().Clear();
 
     // The first project gives the name, primary language and options; every input's
     // languages are added, in order of appearance.
@@ -104,12 +117,20 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     try {
-        SaveProjectFile(result, *output);
+        if (toStandardOutput) {
+            TMemoryStream text;
+            WriteProjectText(result, *output, text);
+            WriteOutputFile(*output, Bytes(text), force, out);
+        } else {
+            SaveProjectFile(result, *locked, force);
+        }
     } catch (const std::exception& e) {
-        err << "parvox merge: " << PrintableError(e) << "\n";
+        err << "parvox merge: " << WriteError(e) << "\n";
         return kExitFailure;
     }
-    out << report.str() << PrintableUtf8(*output) << ": " << result.Entries()->Count()
+    // With the project on standard output, the report goes with the other messages.
+    (toStandardOutput ? err : out)
+        << report.str() << PrintableUtf8(*output) << ": " << result.Entries()->Count()
         << " entries from " << projects.size() << (projects.size() == 1 ? " project" : " projects")
         << ", " << duplicates << (duplicates == 1 ? " duplicate" : " duplicates") << "\n";
     return kExitOk;

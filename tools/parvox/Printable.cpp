@@ -1,5 +1,6 @@
 #include "Printable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace parvox::tool {
@@ -54,6 +55,19 @@ std::string Printable(StringView text) {
 
 std::string PrintableUtf8(std::string_view utf8) {
     return Printable(FromUtf8(utf8));
+}
+
+std::string PrintableLines(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t start = 0; start <= utf8.size();) {
+        const size_t end = std::min(utf8.find('\n', start), utf8.size());
+        out += PrintableUtf8(utf8.substr(start, end - start));
+        if (end == utf8.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 std::string QuoteText(StringView text) {

@@ -20,6 +20,10 @@ std::string Printable(StringView text);
 // U+FFFD).
 std::string PrintableUtf8(std::string_view utf8);
 
+// PrintableLines(): UTF-8 text of many lines made safe for a terminal: each line, without its
+// LF, as PrintableUtf8() gives it, the LFs kept.
+std::string PrintableLines(std::string_view utf8);
+
 // QuoteText(): Printable(text) in single quotes.
 std::string QuoteText(StringView text);
 

@@ -12,12 +12,13 @@
 #include "Command.h"
 #include "Errors.h"
 #include "Options.h"
+#include "Printable.h"
 #include "Utf8Text.h"
 
 namespace parvox::tool {
 
 std::string DisplayName(const std::string& file) {
-    return file == kStandardInput ? std::string(kStandardInputName) : file;
+    return file == kStandardInput ? std::string(kStandardInputName) : PrintableUtf8(file);
 }
 
 int FileArguments(std::string_view command, const std::vector<std::string>& args,

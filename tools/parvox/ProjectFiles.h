@@ -17,7 +17,8 @@ namespace parvox::tool {
 inline constexpr std::string_view kStandardInput = "-";
 inline constexpr std::string_view kStandardInputName = "<stdin>";
 
-// DisplayName(): how reports name the FILE argument `file`: "<stdin>" for "-", else as given.
+// DisplayName(): how reports name the FILE argument `file`: "<stdin>" for "-", else as given,
+// escaped as Printable() escapes text for the terminal.
 std::string DisplayName(const std::string& file);
 
 // OptionHandler: offered each argument that looks like an option; returns false when it is

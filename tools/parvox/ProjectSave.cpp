@@ -1,13 +1,10 @@
 #include "ProjectSave.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
+
+#include "parvox/InputFile.h"
 
 namespace parvox::tool {
 
@@ -61,41 +58,7 @@ const char* Why(TSkipReason reason) {
     throw Exception(std::string_view(path + ": " + message));
 }
 
-// Closes a descriptor and removes the temporary file it belongs to, unless released.
-class TempFile {
-public:
-    TempFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    // Close(): closes the descriptor; false with errno set when that fails.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void Release() { path_.clear(); }
-
-private:
-    int fd_;
-    std::string path_;
-};
-
-std::string Errno() {
-    return std::strerror(errno);
-}
-
-}  // namespace
-
-std::unique_ptr<TProject> ReadProjectToChange(const std::string& path) {
-    TMemoryStream stream;
-    stream.LoadFromFile(path);
+std::unique_ptr<TProject> ParseProjectToChange(TMemoryStream& stream, const std::string& path) {
     FirstSkip skips;
     std::unique_ptr<TProject> project;
     try {
@@ -111,8 +74,21 @@ std::unique_ptr<TProject> ReadProjectToChange(const std::string& path) {
     return project;
 }
 
-void SaveProjectFile(TProject& project, const std::string& path) {
-    TMemoryStream text;
+}  // namespace
+
+std::unique_ptr<TProject> ReadProjectToChange(const std::string& path) {
+    TMemoryStream stream;
+    stream.LoadFromFile(path);
+    return ParseProjectToChange(stream, path);
+}
+
+std::unique_ptr<TProject> ReadProjectToChange(TLockedFile& file) {
+    if (!file.Exists()) ThrowOpenError("open", file.Path(), std::strerror(ENOENT));
+    file.Content().SetPosition(0);
+    return ParseProjectToChange(file.Content(), file.Path());
+}
+
+void WriteProjectText(TProject& project, const std::string& path, TMemoryStream& text) {
     try {
         project.Save(text, true);
     } catch (const std::exception& e) {
@@ -125,55 +101,21 @@ void SaveProjectFile(TProject& project, const std::string& path) {
         TProject back(text);
         TMemoryStream again;
         back.Save(again, true);
-        same = again.Size() == text.Size() &&
-               std::memcmp(again.Memory(), text.Memory(), static_cast<size_t>(text.Size())) == 0;
+        same = Bytes(again) == Bytes(text);
     } catch (const std::exception& e) {
         Fail(path, std::string("the project would not read back: ") + e.what());
     }
     if (!same) Fail(path, "the project would not read back as written; nothing was written");
+}
 
-    // Links are followed, so that the project they name is replaced rather than the link.
-    std::error_code error;
-    std::filesystem::path target = path;
-    if (std::filesystem::is_symlink(target, error)) {
-        target = std::filesystem::canonical(target, error);
-        if (error) Fail(path, error.message());
-    }
-    const std::filesystem::path directory =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) Fail(path, "cannot create a temporary file beside it: " + Errno());
-    TempFile temp(fd, pattern);
+std::string_view Bytes(TCustomMemoryStream& stream) {
+    return {reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())};
+}
 
-    struct stat existing {};
-    mode_t mode;
-    if (::stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(temp.fd(), mode) != 0) Fail(path, "cannot set permissions: " + Errno());
-
-    const auto* bytes = reinterpret_cast<const char*>(text.Memory());
-    size_t left = static_cast<size_t>(text.Size());
-    while (left > 0) {
-        const ssize_t written = ::write(temp.fd(), bytes, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            Fail(path, "cannot write: " + Errno());
-        }
-        bytes += written;
-        left -= static_cast<size_t>(written);
-    }
-    if (::fsync(temp.fd()) != 0) Fail(path, "cannot write: " + Errno());
-    if (!temp.Close()) Fail(path, "cannot write: " + Errno());
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
-        Fail(path, "cannot replace the file: " + Errno());
-    }
-    temp.Release();
+void SaveProjectFile(TProject& project, TLockedFile& file, bool force) {
+    TMemoryStream text;
+    WriteProjectText(project, file.Path(), text);
+    file.Replace(Bytes(text), force);
 }
 
 }  // namespace parvox::tool

@@ -5,6 +5,8 @@
 
 #include "Command.h"
 #include "Errors.h"
+#include "Printable.h"
+#include "StandardOutput.h"
 #include "parvox/LanguageObjects.h"
 
 namespace parvox::tool {
@@ -49,7 +51,7 @@ int Main(const std::vector<std::string>& args) {
                 std::cout << command->usage;
                 return kExitOk;
             }
-            std::cerr << "parvox: unknown command '" << args[1] << "'\n";
+            std::cerr << "parvox: unknown command '" << PrintableUtf8(args[1]) << "'\n";
             return kExitUsage;
         }
         PrintUsage(std::cout);
@@ -57,7 +59,7 @@ int Main(const std::vector<std::string>& args) {
     }
     const Command* command = Find(args[0]);
     if (command == nullptr) {
-        std::cerr << "parvox: unknown command '" << args[0] << "'\n"
+        std::cerr << "parvox: unknown command '" << PrintableUtf8(args[0]) << "'\n"
                   << "Try 'parvox --help' for the list of commands.\n";
         return kExitUsage;
     }
@@ -72,15 +74,30 @@ int Main(const std::vector<std::string>& args) {
     return command->run(rest, std::cout, std::cerr);
 }
 
+// Which command the reports of the tool itself name: "parvox" or "parvox COMMAND".
+std::string Who(const std::vector<std::string>& args) {
+    if (!args.empty() && Find(args[0]) != nullptr) return "parvox " + args[0];
+    return "parvox";
+}
+
 }  // namespace
 }  // namespace parvox::tool
 
 int main(int argc, char** argv) {
+    using namespace parvox::tool;
+    GuardStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
+    StandardOutput output;
+    int status;
     try {
-        return parvox::tool::Main(args);
+        status = Main(args);
     } catch (const std::exception& e) {
-        std::cerr << "parvox: " << parvox::tool::PrintableError(e) << "\n";
-        return parvox::tool::kExitFailure;
+        std::cerr << "parvox: " << PrintableError(e) << "\n";
+        status = kExitFailure;
     }
+    if (const std::string error = output.Finish(); !error.empty()) {
+        std::cerr << Who(args) << ": cannot write to standard output: " << error << "\n";
+        if (status == kExitOk) status = kExitFailure;
+    }
+    return status;
 }

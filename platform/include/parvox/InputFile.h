@@ -20,6 +20,10 @@ public:
     TInputFile(const TInputFile&) = delete;
     TInputFile& operator=(const TInputFile&) = delete;
 
+    const std::string& Path() const { return path_; }
+    // Descriptor(): the open file's descriptor, for locking or querying it; -1 for standard
+    // input.
+    int Descriptor() const { return fd_; }
     // Size(): the file's size when it was opened; -1 for standard input.
     std::int64_t Size() const { return size_; }
     // Read(): up to `size` bytes into `buffer`; 0 at the end. Raises EReadError "Cannot read

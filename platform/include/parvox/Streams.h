@@ -11,6 +11,8 @@
 
 namespace parvox {
 
+class TInputFile;
+
 // A stream could not be read, written or opened.
 class EStreamError : public Exception {
 public:
@@ -97,7 +99,10 @@ class TMemoryStream : public TCustomMemoryStream {
     // device, FIFO or socket, or a file larger than kMaxFileSize; EReadError when reading
     // fails. On failure the content is unchanged.
     void LoadFromFile(const std::string& path);
-    // SaveToFile(): writes the whole content; EFOpenError or EWriteError on failure.
+    // LoadFromFile(): the same for a file already open.
+    void LoadFromFile(TInputFile& file);
+    // SaveToFile(): the whole content as the file's, by ReplaceFile()'s rule (links followed,
+    // the old file kept on failure); raises as ReplaceFile() does.
     void SaveToFile(const std::string& path) const;
 
 private:
