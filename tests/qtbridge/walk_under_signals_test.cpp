@@ -172,6 +172,25 @@ TEST_P(WalkUnderSignalsTest, TouchesNothingFreedAndTranslatesWhatSurvives) {
                 w.open.isNull());
 }
 
+TEST_F(BridgeTest, AWindowAskedForDuringAPassAndDeletedBeforeItIsLeftAlone) {
+    AbusedWindow w;
+    auto* other = new QLabel("Cancel");
+    QPointer<QLabel> survivor = new QLabel("Value");
+    TQtTreeTranslator walker;
+    bool ran = false;
+    QObject::connect(w.trigger, &QAction::changed, [&] {
+        if (std::exchange(ran, true)) return;
+        walker.Translate(QObjectList{other, survivor.data()});  // deferred to the pass's end
+        delete other;
+    });
+    Switch("de");
+    walker.Translate(w.window.data());
+    EXPECT_TRUE(ran);
+    ExpectAllIn(w, kGerman, "after the pass");
+    EXPECT_EQ(survivor->text(), "Wert");
+    delete survivor.data();
+}
+
 INSTANTIATE_TEST_SUITE_P(Slots, WalkUnderSignalsTest, ::testing::ValuesIn(AbuseCases()),
                          parvox::testing::CaseName());
 
