@@ -301,6 +301,35 @@ void BM_HeapOverSwitches(benchmark::State& state) {
 }
 BENCHMARK(BM_HeapOverSwitches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The heap that a walker's passes add per widget, for widgets it has nothing to remember of:
+// 10,000 widgets without any text, and 10,000 labels translated into German and French and
+// then switched back to English, where each text is its own source again.
+void BM_HeapPerWidgetWithoutText(benchmark::State& state) {
+    constexpr int kWidgets = 10'000;
+    for (auto _ : state) {
+        auto measure = [&](auto make, int passes) {
+            QWidget root;
+            for (int i = 0; i < kWidgets; ++i) make(&root, i);
+            TQtTreeTranslator walker;
+            LanguageManager->SetLanguage(u"en");
+            walker.Translate(&root);  // the walker's own tables, which do not grow per object
+            malloc_trim(0);
+            const double before = HeapInUse();
+            for (int pass = 0; pass < passes; ++pass) {
+                Switch(pass);
+                walker.Translate(&root);
+            }
+            LanguageManager->SetLanguage(u"en");
+            walker.Translate(&root);
+            return (HeapInUse() - before) / kWidgets;
+        };
+        state.counters["noText"] = measure([](QWidget* root, int) { new QWidget(root); }, 2);
+        state.counters["backInEnglish"] =
+            measure([](QWidget* root, int i) { new QLabel(Text("Label", i), root); }, 2);
+    }
+}
+BENCHMARK(BM_HeapPerWidgetWithoutText)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The form: made by uic's setupUi() in English, then switched back and forth, each pass timed.
 struct Form {
     Form() { ui.setupUi(&window); }
@@ -385,6 +414,12 @@ void PrintSummary(const RunSummary& r) {
         "\nHeap of a 1,000-widget tree and its walker: %.0f bytes after 10 switches, %.0f "
         "after 1,000 (%+.0f, %.4fx; target: equal within allocator noise)\n",
         after10, after1000, after1000 - after10, Ratio(after1000, after10));
+    std::printf(
+        "Heap a walker keeps per widget it has nothing to remember of: %.0f bytes for a "
+        "widget without text, %.0f for a label switched back to English (target: 0 within "
+        "allocator noise)\n",
+        r.Counter("BM_HeapPerWidgetWithoutText", "", "noText"),
+        r.Counter("BM_HeapPerWidgetWithoutText", "", "backInEnglish"));
 
     const double uic = r.CpuNs("BM_FormRetranslateUi") / 1e3;
     const double walk = r.CpuNs("BM_FormWalk") / 1e3;

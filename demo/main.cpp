@@ -3,6 +3,8 @@
 //
 //   parvox_demo --collect OUT.lng   writes the dialog's texts as a translation project instead
 //                                   of showing it (no display needed)
+//
+// Without a display (and no platform chosen) it says so and exits with kNoDisplayExitCode.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "DemoForm.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
+#include "parvox/qt/Display.h"
 #include "parvox/qt/Forms.h"
 
 namespace {
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         collect = argv[2];
         // The dialog is built but never shown.
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    } else if (const std::string reason = parvox::NoDisplayReason(argc, argv); !reason.empty()) {
+        std::fprintf(stderr, "parvox_demo: %s\n", reason.c_str());
+        return parvox::kNoDisplayExitCode;
     }
     parvox::TApplication application(argc, argv);
     parvox::TfrmMain* frmMain = nullptr;

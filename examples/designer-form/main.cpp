@@ -11,16 +11,19 @@
 //   designer_form --collect FILE           writes every text the window shows, as the walk
 //                                          finds it, as a translation project and exits
 //
-// QT_QPA_PLATFORM=offscreen runs the last three without a display.
+// QT_QPA_PLATFORM=offscreen runs the last three without a display. Without a display and
+// without it, the program says so and exits with 69 (EX_UNAVAILABLE), where Qt would abort.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "MainWindow.h"
 #include "TextCheck.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
+#include "parvox/qt/Display.h"
 
 namespace {
 
@@ -50,6 +53,10 @@ int WriteTexts(MainWindow& window, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::string reason = parvox::NoDisplayReason(argc, argv); !reason.empty()) {
+        std::fprintf(stderr, "designer_form: %s\n", reason.c_str());
+        return parvox::kNoDisplayExitCode;
+    }
     QApplication application(argc, argv);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("A Qt Designer form translated by Parvox."));

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolBox>
@@ -23,13 +24,16 @@ std::uint32_t Role(int qtRole, Part part = kCell, int column = 0) {
 constexpr int kRoles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::StatusTipRole};
 
 // The display, tool tip and status tip texts of one item of a list, tree or table widget.
+// Stops when a write destroyed the widget (m.Gone()), which the caller checks too.
 template <class Item, class M, class Write>
 void ItemRoles(Item& item, M& m, Part part, int column, const Write& write) {
     for (int qtRole : kRoles) {
         const QVariant value = item.data(column, qtRole);
         if (value.typeId() != QMetaType::QString) continue;  // numbers and the like are data
         QString text = m.Step(Role(qtRole, part, column), value.toString());
-        if (!text.isNull()) write(qtRole, text);
+        if (text.isNull()) continue;
+        write(qtRole, text);
+        if (m.Gone()) return;
     }
 }
 
@@ -44,24 +48,24 @@ struct TableItem {
 };
 
 // A sorted tree or table is switched to unsorted while its texts change, so that no item
-// moves during the pass, and back at the end, which sorts once.
+// moves during the pass, and back at the end, which sorts once (unless a write destroyed it).
 template <class View>
 class SortingPaused {
 public:
     explicit SortingPaused(View* view) : view_(view) {}
     ~SortingPaused() {
-        if (paused_) view_->setSortingEnabled(true);
+        if (!paused_.isNull()) paused_->setSortingEnabled(true);
     }
     void BeforeWrite() {
-        if (!paused_ && view_->isSortingEnabled()) {
+        if (paused_.isNull() && view_->isSortingEnabled()) {
             view_->setSortingEnabled(false);
-            paused_ = true;
+            paused_ = view_;
         }
     }
 
 private:
     View* view_;
-    bool paused_ = false;
+    QPointer<View> paused_;  // the view while its sorting is paused
 };
 
 template <class M>
@@ -73,7 +77,9 @@ void ComboItems(QComboBox* combo, M& m) {
     const QString edit = typed ? combo->currentText() : QString();
     for (int i = 0; i < combo->count(); ++i) {
         QString text = m.Step(Role(Qt::DisplayRole), combo->itemText(i));
-        if (!text.isNull()) combo->setItemText(i, text);
+        if (text.isNull()) continue;
+        combo->setItemText(i, text);
+        if (m.Gone()) return;
     }
     if (combo->currentIndex() != current) combo->setCurrentIndex(current);
     if (typed && combo->currentText() != edit) combo->setEditText(edit);
@@ -90,6 +96,7 @@ void ListItems(QListWidget* list, M& m) {
         ListItem adapter{item};
         ItemRoles(adapter, m, kCell, 0,
                   [&](int role, const QString& text) { item->setData(role, text); });
+        if (m.Gone()) return;
     }
 }
 
@@ -97,7 +104,7 @@ template <class M>
 void TreeItems(QTreeWidget* tree, M& m) {
     SortingPaused<QTreeWidget> sorting(tree);
     auto columns = [&](QTreeWidgetItem* item, Part part) {
-        for (int c = 0; c < item->columnCount(); ++c) {
+        for (int c = 0; c < item->columnCount() && !m.Gone(); ++c) {
             ItemRoles(*item, m, part, c, [&](int role, const QString& text) {
                 sorting.BeforeWrite();
                 item->setData(c, role, text);
@@ -105,6 +112,7 @@ void TreeItems(QTreeWidget* tree, M& m) {
         }
     };
     if (QTreeWidgetItem* header = tree->headerItem()) columns(header, kHorizontalHeader);
+    if (m.Gone()) return;
     // Depth first in display order, on a stack of our own.
     std::vector<QTreeWidgetItem*> stack;
     for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) stack.push_back(tree->topLevelItem(i));
@@ -112,6 +120,7 @@ void TreeItems(QTreeWidget* tree, M& m) {
         QTreeWidgetItem* item = stack.back();
         stack.pop_back();
         columns(item, kCell);
+        if (m.Gone()) return;
         for (int i = item->childCount() - 1; i >= 0; --i) stack.push_back(item->child(i));
     }
 }
@@ -129,10 +138,13 @@ void TableItems(QTableWidget* table, M& m) {
     };
     const int rows = table->rowCount();
     const int columns = table->columnCount();
-    for (int c = 0; c < columns; ++c) one(table->horizontalHeaderItem(c), kHorizontalHeader, c);
-    for (int r = 0; r < rows; ++r) one(table->verticalHeaderItem(r), kVerticalHeader, 0);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) one(table->item(r, c), kCell, c);
+    for (int c = 0; c < columns && !m.Gone(); ++c) {
+        one(table->horizontalHeaderItem(c), kHorizontalHeader, c);
+    }
+    for (int r = 0; r < rows && !m.Gone(); ++r)
+        one(table->verticalHeaderItem(r), kVerticalHeader, 0);
+    for (int r = 0; r < rows && !m.Gone(); ++r) {
+        for (int c = 0; c < columns && !m.Gone(); ++c) one(table->item(r, c), kCell, c);
     }
 }
 
@@ -141,8 +153,10 @@ void TabItems(QTabBar* bar, M& m) {
     for (int i = 0; i < bar->count(); ++i) {
         QString text = m.Step(Role(Qt::DisplayRole), bar->tabText(i));
         if (!text.isNull()) bar->setTabText(i, text);
+        if (m.Gone()) return;
         QString tip = m.Step(Role(Qt::ToolTipRole), bar->tabToolTip(i));
         if (!tip.isNull()) bar->setTabToolTip(i, tip);
+        if (m.Gone()) return;
     }
 }
 
@@ -151,8 +165,10 @@ void ToolBoxItems(QToolBox* box, M& m) {
     for (int i = 0; i < box->count(); ++i) {
         QString text = m.Step(Role(Qt::DisplayRole), box->itemText(i));
         if (!text.isNull()) box->setItemText(i, text);
+        if (m.Gone()) return;
         QString tip = m.Step(Role(Qt::ToolTipRole), box->itemToolTip(i));
         if (!tip.isNull()) box->setItemToolTip(i, tip);
+        if (m.Gone()) return;
     }
 }
 

@@ -23,6 +23,14 @@ std::size_t ObjectMemory::TextCount() const {
     return n;
 }
 
+bool ObjectMemory::Empty() const {
+    if (!items.empty()) return false;
+    for (const PropSlot& s : props) {
+        if (!s.text.source.isNull()) return false;
+    }
+    return true;
+}
+
 const QString* ItemSources::Find(std::uint32_t role, const QString& current) {
     // Usually the items are those of the last pass, in the same order.
     if (pos_ < last_.size() && last_[pos_].role == role &&
@@ -46,8 +54,8 @@ const QString* ItemSources::Find(std::uint32_t role, const QString& current) {
 }
 
 ItemMatcher::ItemMatcher(const TLanguageManager& manager, const std::vector<ItemSlot>& last,
-                         std::vector<ItemSlot>& next)
-    : manager_(manager), sources_(last), next_(next) {
+                         std::vector<ItemSlot>& next, WriteGuard& guard)
+    : manager_(manager), sources_(last), next_(next), guard_(guard) {
     next_.clear();
 }
 
@@ -58,6 +66,7 @@ QString ItemMatcher::Step(std::uint32_t role, const QString& current) {
     QString translated = Lookup(manager_, source);
     if (!Same(translated, source)) next_.push_back(ItemSlot{role, TextSlot{source, translated}});
     if (Same(translated, current)) return QString();
+    guard_.BeforeWrite();
     return translated;
 }
 

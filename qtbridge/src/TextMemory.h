@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "WriteGuard.h"
+
 namespace parvox {
 class TLanguageManager;
 }
@@ -89,6 +91,8 @@ struct ObjectMemory {
         return nullptr;
     }
     std::size_t TextCount() const;
+    // Empty(): nothing left to remember; the object costs nothing then.
+    bool Empty() const;
 };
 
 // LastItems(): the item slots the last pass kept of an object; none for nullptr.
@@ -127,18 +131,22 @@ private:
 // The item texts of one object during a pass: what to write for each, and the slots to keep.
 class ItemMatcher {
 public:
-    // `last`: the object's slots of the last pass; `next` (emptied) receives this pass's.
+    // `last`: the object's slots of the last pass; `next` (emptied) receives this pass's;
+    // `guard`: the object's, told of each write.
     ItemMatcher(const TLanguageManager& manager, const std::vector<ItemSlot>& last,
-                std::vector<ItemSlot>& next);
+                std::vector<ItemSlot>& next, WriteGuard& guard);
 
     // Step(): the value to write for an item text of `role` that reads `current` now, or a
     // null QString when it stays as it is. An empty text stays.
     QString Step(std::uint32_t role, const QString& current);
+    // Gone(): a write destroyed the object; its items are left alone.
+    bool Gone() const { return guard_.Gone(); }
 
 private:
     const TLanguageManager& manager_;
     ItemSources sources_;
     std::vector<ItemSlot>& next_;
+    WriteGuard& guard_;
 };
 
 // The item texts of one object during a collection: the source behind each, and nothing to
@@ -151,6 +159,8 @@ public:
 
     // Step(): notes the source behind `current`; a null QString, as nothing is to be written.
     QString Step(std::uint32_t role, const QString& current);
+    // Gone(): never, as nothing is written.
+    bool Gone() const { return false; }
 
 private:
     ItemSources sources_;

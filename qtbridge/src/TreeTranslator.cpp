@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ClassInfo.h"
 #include "ItemTexts.h"
 #include "TextMemory.h"
+#include "WriteGuard.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/TextCollector.h"
 #include "parvox/internal/PointerSet.h"
@@ -30,6 +32,7 @@ using detail::ObjectMemory;
 using detail::Prop;
 using detail::PropAccess;
 using detail::TextSlot;
+using detail::WriteGuard;
 
 namespace {
 
@@ -48,20 +51,29 @@ public:
 
     detail::ClassTable classes;
 
-    std::size_t TrackedObjects() const { return memories_.size(); }
+    std::size_t TrackedObjects() const {
+        std::size_t n = 0;
+        for (const auto& [obj, remembered] : memories_) n += remembered.owner.isNull() ? 0 : 1;
+        return n;
+    }
     std::size_t TrackedTexts() const {
         std::size_t n = 0;
-        for (const auto& [obj, memory] : memories_) n += memory.TextCount();
+        for (const auto& [obj, remembered] : memories_) {
+            if (!remembered.owner.isNull()) n += remembered.memory.TextCount();
+        }
         return n;
     }
 
 private:
+    using Roots = QList<QPointer<QObject>>;
     // The walk's own stack: an object to visit (next < 0), or one whose children are being
-    // visited (next: the index of the next). The pointers turn null if the object goes while
-    // it waits, as a write may delete objects.
+    // visited (next: the index of the next; last: the child visited last, whose address is
+    // only compared, as it may have gone). A write may delete objects: the pointer turns null
+    // if the object goes while it waits.
     struct Frame {
         QPointer<QObject> obj;
         qsizetype next;
+        QObject* last = nullptr;
     };
     // What one walk works with. A collection has its own, so that it may run while a pass is
     // under way (from a signal handler that a write ran).
@@ -69,51 +81,71 @@ private:
         parvox::detail::PointerSet visited;
         std::size_t lastVisited = 0;  // the last walk's count: the next one's guess
         std::vector<Frame> stack;
+        // A write changed what the walk goes through: deleted an object, or changed the
+        // children of one before the next child to visit.
+        bool disturbed = false;
     };
+    // What is remembered of one object, and the object while it lives: a new object may take
+    // the address of one that went.
+    struct Remembered {
+        QPointer<QObject> owner;
+        ObjectMemory memory;
+    };
+    // Visit()'s outcome.
+    enum class Visited : std::uint8_t { No, Yes, Gone };
     // The two uses of the walk. Each receives every text that a pass looks up, in the same
     // order: Property() for a property that is not empty, Emptied() for one that is, Items()
     // for an object with items.
     class Translating;
     class Collecting;
 
+    // WalkAgainIfDisturbed(): a walk over the roots that still exist, and one more when a
+    // write changed the tree under way: the walk may have passed over objects then (one made
+    // in place of a deleted one may have been taken for it).
+    template <class Mode>
+    void WalkAgainIfDisturbed(const Roots& roots, WalkState& state, Mode& mode);
     // Walk(): one walk over `roots` and everything under them.
     template <class Mode>
     void Walk(const QObjectList& roots, WalkState& state, Mode& mode);
     // Outermost(): the roots, without duplicates and without those under another root.
     static QObjectList Outermost(const QObjectList& roots);
     // Visit(): hands the texts of `obj` to `mode` and pushes what it reaches besides its
-    // children; false when it is excluded or was visited already.
+    // children; No when it is excluded or was visited already, Gone when a write destroyed
+    // it.
     template <class Mode>
-    bool Visit(QObject* obj, WalkState& state, Mode& mode);
+    Visited Visit(QObject* obj, WalkState& state, Mode& mode);
     static void PushReached(QObject* obj, const ClassInfo& info, std::vector<Frame>& stack);
+    // VisitTexts(): false when a write destroyed `obj`.
     template <class Mode>
-    void VisitTexts(QObject* obj, const ClassInfo& info, Mode& mode);
+    bool VisitTexts(QObject* obj, const ClassInfo& info, Mode& mode);
     template <class Mode>
     void VisitProperty(QObject* obj, const ClassInfo& info, const PropAccess& access,
-                       ObjectMemory*& memory, Mode& mode);
+                       ObjectMemory*& memory, WriteGuard& guard, Mode& mode);
     // Skipped(): the properties of `obj` that another object's texts stand for.
     std::uint32_t Skipped(QObject* obj, const ClassInfo& info);
     // Derived(): the value Qt derives for `p` (IconText or ToolTip) of `action` from its other
     // texts, as if it had never been set.
     QString Derived(QAction* action, Prop p);
     ObjectMemory& Remember(QObject* obj);
+    void Forget(QObject* obj) { memories_.erase(obj); }
     ObjectMemory* Find(QObject* obj) {
         auto it = memories_.find(obj);
-        return it == memories_.end() ? nullptr : &it->second;
+        if (it == memories_.end() || it->second.owner.data() != obj) return nullptr;
+        return &it->second.memory;
     }
 
     TLanguageManager* manager_;
     const TLanguageManager* current_ = nullptr;  // the manager of the pass under way
-    QObjectList deferred_;                       // roots of passes asked for during one
+    Roots deferred_;                             // roots of passes asked for during one
     // References into the map stay valid while other objects are added and removed (a write
-    // may destroy objects in the middle of a pass).
-    std::unordered_map<const QObject*, ObjectMemory> memories_;
+    // may destroy objects in the middle of a pass). The entries of objects that went are
+    // skipped, and dropped when the map has grown to `sweepAt_`: so the map holds at most
+    // about twice the objects that live.
+    std::unordered_map<const QObject*, Remembered> memories_;
+    std::size_t sweepAt_ = 64;
     WalkState passState_;
     std::vector<detail::ItemSlot> itemScratch_;
     std::unique_ptr<QAction> probe_;  // computes Qt's derived action texts
-    // Receives the destroyed() signals; declared last, so that it goes first and no signal
-    // reaches a half-destroyed walker.
-    QObject context_;
 };
 
 // Translating: looks each text's source up and writes the translation, remembering the source
@@ -127,8 +159,13 @@ public:
         if (slot != nullptr) *slot = TextSlot{};
     }
     void Property(QObject* obj, const PropAccess& access, const QString& current,
-                  const QString& source, TextSlot* slot, ObjectMemory*& memory);
-    void Items(QObject* obj, ItemKind kind, ObjectMemory* memory);
+                  const QString& source, TextSlot* slot, ObjectMemory*& memory, WriteGuard& guard);
+    void Items(QObject* obj, ItemKind kind, ObjectMemory*& memory, WriteGuard& guard);
+    // Done(): after the texts of `obj`, which lives: nothing is kept of an object whose every
+    // text is its own source.
+    void Done(QObject* obj, ObjectMemory* memory) {
+        if (memory != nullptr && memory->Empty()) walker_.Forget(obj);
+    }
 
 private:
     Impl& walker_;
@@ -143,10 +180,11 @@ public:
 
     void Emptied(const TextSlot*) {}
     void Property(QObject* obj, const PropAccess&, const QString&, const QString& source,
-                  const TextSlot*, const ObjectMemory*) {
+                  const TextSlot*, const ObjectMemory*, const WriteGuard&) {
         Add(obj, source);
     }
-    void Items(QObject* obj, ItemKind kind, const ObjectMemory* memory);
+    void Items(QObject* obj, ItemKind kind, const ObjectMemory* memory, const WriteGuard&);
+    void Done(const QObject*, const ObjectMemory*) {}
 
 private:
     void Add(QObject* obj, const QString& source);
@@ -165,17 +203,37 @@ private:
 void TQtTreeTranslator::Impl::Pass(const QObjectList& roots) {
     if (current_ != nullptr) {
         // Called from code that a write of the pass under way ran (a signal handler): these
-        // roots get a pass of their own when this one is done.
-        deferred_.append(roots);
+        // roots get a pass of their own when this one is done, if they still exist then.
+        for (QObject* root : roots) deferred_.append(root);
         return;
     }
     TLanguageManager* manager = manager_ != nullptr ? manager_ : LanguageManager;
     if (manager == nullptr) return;
     current_ = manager;
     Translating translating(*this, *manager);
-    Walk(roots, passState_, translating);
-    while (!deferred_.isEmpty()) Walk(std::exchange(deferred_, {}), passState_, translating);
+    Roots next;
+    for (QObject* root : roots) next.append(root);
+    while (!next.isEmpty()) {
+        WalkAgainIfDisturbed(next, passState_, translating);
+        next = std::exchange(deferred_, {});
+    }
     current_ = nullptr;
+}
+
+template <class Mode>
+void TQtTreeTranslator::Impl::WalkAgainIfDisturbed(const Roots& roots, WalkState& state,
+                                                   Mode& mode) {
+    auto live = [&roots] {
+        QObjectList out;
+        for (const QPointer<QObject>& root : roots) {
+            if (!root.isNull()) out.append(root.data());
+        }
+        return out;
+    };
+    state.disturbed = false;
+    Walk(live(), state, mode);
+    // Once only: a slot that rebuilds something on every change would disturb every walk.
+    if (state.disturbed) Walk(live(), state, mode);
 }
 
 void TQtTreeTranslator::Impl::Collect(QObject* root, TProject& project) {
@@ -192,30 +250,44 @@ void TQtTreeTranslator::Impl::Walk(const QObjectList& roots, WalkState& state, M
     state.visited.Reset(state.lastVisited);
     stack.clear();
     const QObjectList outermost = Outermost(roots);
-    for (auto it = outermost.rbegin(); it != outermost.rend(); ++it) stack.push_back({*it, -1});
+    for (auto it = outermost.rbegin(); it != outermost.rend(); ++it) {
+        stack.push_back({*it, -1});
+    }
     while (!stack.empty()) {
         Frame& f = stack.back();
         QObject* obj = f.obj.data();
         if (obj == nullptr) {
+            state.disturbed = true;
             stack.pop_back();
             continue;
         }
         if (f.next < 0) {
             f.next = 0;
-            // Visit() pushes only when it visited the object: then its children follow the
-            // frames it pushed.
-            if (!Visit(obj, state, mode)) stack.pop_back();
+            // Visit() pushes only when it visited the object and the object lives: then its
+            // children follow the frames it pushed.
+            if (Visit(obj, state, mode) != Visited::Yes) stack.pop_back();
             continue;
         }
         const QObjectList& children = obj->children();
+        if (f.next > 0 && (f.next > children.size() || children[f.next - 1] != f.last)) {
+            // A write deleted or moved children before the next one: the walk goes on
+            // after the last one visited, else from its place, and is repeated for what that
+            // passes over.
+            state.disturbed = true;
+            const qsizetype at = children.indexOf(f.last);
+            f.next = at >= 0 ? at + 1 : std::min(f.next - 1, children.size());
+        }
         if (f.next >= children.size()) {
             stack.pop_back();
             continue;
         }
-        QObject* child = children[f.next++];  // `f` may move from here on
+        QObject* child = children[f.next++];
+        f.last = child;  // `f` may move from here on
         // A child is visited at once, while its parent's list vouches for it; it gets a
         // frame of its own only when it has children to go through.
-        if (Visit(child, state, mode) && !child->children().isEmpty()) stack.push_back({child, 0});
+        if (Visit(child, state, mode) == Visited::Yes && !child->children().isEmpty()) {
+            stack.push_back({child, 0});
+        }
     }
     state.lastVisited = state.visited.Size();
 }
@@ -235,22 +307,26 @@ QObjectList TQtTreeTranslator::Impl::Outermost(const QObjectList& roots) {
 }
 
 template <class Mode>
-bool TQtTreeTranslator::Impl::Visit(QObject* obj, WalkState& state, Mode& mode) {
+TQtTreeTranslator::Impl::Visited TQtTreeTranslator::Impl::Visit(QObject* obj, WalkState& state,
+                                                                Mode& mode) {
     const ClassInfo& info = classes.Of(obj->metaObject());
-    if (info.ignored) return false;
+    if (info.ignored) return Visited::No;
     // Actions and menus can be met on more than one path; every other object only as the
     // child of its parent.
-    if (info.shared && !state.visited.Insert(obj)) return false;
+    if (info.shared && !state.visited.Insert(obj)) return Visited::No;
     // Most objects have no dynamic property at all, and the list costs nothing then.
     static const QByteArray kIgnore(kIgnoreProperty);
     const QList<QByteArray> dynamic = obj->dynamicPropertyNames();
     if (!dynamic.isEmpty() && dynamic.contains(kIgnore) &&
         obj->property(kIgnoreProperty).toBool()) {
-        return false;
+        return Visited::No;
     }
-    VisitTexts(obj, info, mode);
+    if (!VisitTexts(obj, info, mode)) {
+        state.disturbed = true;
+        return Visited::Gone;
+    }
     PushReached(obj, info, state.stack);
-    return true;
+    return Visited::Yes;
 }
 
 void TQtTreeTranslator::Impl::PushReached(QObject* obj, const ClassInfo& info,
@@ -303,19 +379,27 @@ std::uint32_t TQtTreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& in
 }
 
 template <class Mode>
-void TQtTreeTranslator::Impl::VisitTexts(QObject* obj, const ClassInfo& info, Mode& mode) {
+bool TQtTreeTranslator::Impl::VisitTexts(QObject* obj, const ClassInfo& info, Mode& mode) {
     ObjectMemory* memory = Find(obj);
+    WriteGuard guard(obj);
     const std::uint32_t skipped = Skipped(obj, info);
     for (const PropAccess& access : info.props) {
-        if ((skipped & Bit(access.prop)) == 0) VisitProperty(obj, info, access, memory, mode);
+        if ((skipped & Bit(access.prop)) != 0) continue;
+        VisitProperty(obj, info, access, memory, guard, mode);
+        if (guard.Gone()) return false;
     }
-    if (info.items != ItemKind::None) mode.Items(obj, info.items, memory);
+    if (info.items != ItemKind::None) {
+        mode.Items(obj, info.items, memory, guard);
+        if (guard.Gone()) return false;
+    }
+    mode.Done(obj, memory);
+    return true;
 }
 
 template <class Mode>
 void TQtTreeTranslator::Impl::VisitProperty(QObject* obj, const ClassInfo& info,
                                             const PropAccess& access, ObjectMemory*& memory,
-                                            Mode& mode) {
+                                            WriteGuard& guard, Mode& mode) {
     const Prop p = access.prop;
     const QString current = access.Read(obj);
     TextSlot* slot = memory != nullptr ? memory->Find(p) : nullptr;
@@ -329,17 +413,20 @@ void TQtTreeTranslator::Impl::VisitProperty(QObject* obj, const ClassInfo& info,
         if (current == Derived(static_cast<QAction*>(obj), p)) return;
     }
     const QString source = detail::SourceOf(slot, current);
-    mode.Property(obj, access, current, source, slot, memory);
+    mode.Property(obj, access, current, source, slot, memory, guard);
 }
 
 void TQtTreeTranslator::Impl::Translating::Property(QObject* obj, const PropAccess& access,
                                                     const QString& current, const QString& source,
-                                                    TextSlot* slot, ObjectMemory*& memory) {
+                                                    TextSlot* slot, ObjectMemory*& memory,
+                                                    WriteGuard& guard) {
     const QString translated = detail::Lookup(manager_, source);
     QString now = current;
     if (!detail::Same(translated, current)) {
+        guard.BeforeWrite();
         access.Write(obj, translated);
-        now = access.Read(obj);  // what the object keeps, should its setter change it
+        if (guard.Gone()) return;  // and `memory` with it
+        now = access.Read(obj);    // what the object keeps, should its setter change it
     }
     if (detail::Same(now, source)) {
         if (slot != nullptr) *slot = TextSlot{};
@@ -352,21 +439,24 @@ void TQtTreeTranslator::Impl::Translating::Property(QObject* obj, const PropAcce
     *slot = TextSlot{source, now};
 }
 
-void TQtTreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind,
-                                                 ObjectMemory* memory) {
+void TQtTreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind, ObjectMemory*& memory,
+                                                 WriteGuard& guard) {
     std::vector<detail::ItemSlot>& scratch = walker_.itemScratch_;
-    detail::ItemMatcher matcher(manager_, detail::LastItems(memory), scratch);
+    detail::ItemMatcher matcher(manager_, detail::LastItems(memory), scratch, guard);
     detail::WalkItems(obj, kind, matcher);
-    if (scratch.empty() && (memory == nullptr || memory->items.empty())) return;
-    ObjectMemory& m = memory != nullptr ? *memory : walker_.Remember(obj);
-    m.items.assign(std::make_move_iterator(scratch.begin()),
-                   std::make_move_iterator(scratch.end()));
-    if (m.items.capacity() > 2 * m.items.size() + 8) m.items.shrink_to_fit();
+    if (guard.Gone() || (scratch.empty() && (memory == nullptr || memory->items.empty()))) {
+        scratch.clear();
+        return;
+    }
+    if (memory == nullptr) memory = &walker_.Remember(obj);
+    memory->items.assign(std::make_move_iterator(scratch.begin()),
+                         std::make_move_iterator(scratch.end()));
+    if (memory->items.capacity() > 2 * memory->items.size() + 8) memory->items.shrink_to_fit();
     scratch.clear();
 }
 
 void TQtTreeTranslator::Impl::Collecting::Items(QObject* obj, ItemKind kind,
-                                                const ObjectMemory* memory) {
+                                                const ObjectMemory* memory, const WriteGuard&) {
     detail::ItemCollector reader(detail::LastItems(memory), found_);
     detail::WalkItems(obj, kind, reader);
     for (const QString& source : found_) Add(obj, source);
@@ -413,13 +503,13 @@ QString TQtTreeTranslator::Impl::Derived(QAction* action, Prop p) {
 }
 
 ObjectMemory& TQtTreeTranslator::Impl::Remember(QObject* obj) {
-    auto [it, added] = memories_.try_emplace(obj);
-    if (added) {
-        QObject::connect(
-            obj, &QObject::destroyed, &context_, [this](QObject* gone) { memories_.erase(gone); },
-            Qt::DirectConnection);
+    if (memories_.size() >= sweepAt_) {
+        std::erase_if(memories_, [](const auto& entry) { return entry.second.owner.isNull(); });
+        sweepAt_ = std::max<std::size_t>(64, 2 * memories_.size());
     }
-    return it->second;
+    Remembered& remembered = memories_[obj];
+    if (remembered.owner.data() != obj) remembered = Remembered{obj, {}};  // new, or one that went
+    return remembered.memory;
 }
 
 TQtTreeTranslator::TQtTreeTranslator(TLanguageManager* manager)

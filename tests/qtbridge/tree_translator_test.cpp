@@ -53,6 +53,7 @@ TEST_F(TreeTranslatorTest, SwitchesBackAndForthTwentyTimes) {
     }
     EXPECT_GT(firstRound["de"].second, 40u);
     EXPECT_EQ(firstRound["en"].second, 0u);  // every text is its own source again
+    EXPECT_EQ(firstRound["en"].first, 0u);   // so nothing is kept of any object
 }
 
 TEST_F(TreeTranslatorTest, TextTheUserTypedSurvives) {

@@ -43,8 +43,17 @@ namespace qtbridge {
 // - an empty value is left alone;
 // - texts with '&' mnemonics and rich text are looked up exactly as they are.
 // Memory per text is the same after any number of passes (the source and the last written
-// value, shared with the widget's own copy). What is remembered of an object is dropped when
-// the object is destroyed; items are matched to what the last pass saw of the same widget.
+// value, shared with the widget's own copy), and nothing is kept of an object whose texts are
+// all their own sources (none, or all in the language they were set in). What is remembered of
+// an object is forgotten when the object is destroyed (and its memory released by a later
+// pass); items are matched to what the last pass saw of the same widget.
+//
+// A write may run the application's code (the slots of a change signal such as
+// QAction::changed, event filters, change events), and that code may delete the object
+// written, its parents, its siblings or the whole window: the walk touches nothing that went,
+// goes on with what is left, and walks the roots once more when the tree changed under it, so
+// that objects made in the meantime are translated too. Deleting the items of an item view
+// from such code is not supported.
 //
 // Left alone:
 // - the text of a QLineEdit (also inside an editable combo box or a spin box): it is what the
