@@ -1,5 +1,7 @@
 #include "XliffFormat.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -12,15 +14,17 @@
 
 #include "Printable.h"
 #include "Utf8Text.h"
+#include "XmlInput.h"
 
 namespace parvox::tool {
 
 namespace {
 
+// What export writes; import reads 1.0 (no namespace), 1.1 and 1.2, which differ in nothing
+// it uses.
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
+constexpr const char* kNamespaces[] = {"urn:oasis:names:tc:xliff:document:1.1", kNamespace};
 constexpr const char* kNoteFrom = "parvox";
-// See ReadXliff(): '=' between two '<' bound the attributes of an element.
-constexpr std::int64_t kMaxEqualsPerTag = 256;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& message) {
     throw Exception(std::string_view(where + ": " + message));
@@ -31,6 +35,9 @@ const xmlChar* X(const char* text) {
 }
 const xmlChar* X(const std::string& text) {
     return X(text.c_str());
+}
+const char* Chars(const xmlChar* text) {
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
 // A character XML 1.0 can carry, by libxml2's own table.
@@ -68,6 +75,62 @@ std::string OccurrenceText(const ExchangeOccurrence& occurrence) {
     if (!occurrence.component.empty()) out += ":" + occurrence.component;
     return out;
 }
+
+// libxml2's messages while it lives. Some errors reach libxml2's global handlers, which print
+// them with the file's raw bytes around the place, whatever XML_PARSE_NOERROR says: every
+// message comes here instead, and the first error is what the reader reports, escaped.
+class CaughtErrors {
+public:
+    CaughtErrors()
+        : structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext),
+          generic_(xmlGenericError),
+          genericContext_(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(this, &CaughtErrors::Structured);
+        xmlSetGenericErrorFunc(this, &CaughtErrors::Generic);
+    }
+    ~CaughtErrors() {
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+    }
+    CaughtErrors(const CaughtErrors&) = delete;
+    CaughtErrors& operator=(const CaughtErrors&) = delete;
+
+    bool Any() const { return !message_.empty(); }
+    std::int64_t Line() const { return line_; }  // 0 when libxml2 gave none
+    // The first error's message on one line, printable.
+    std::string Message() const { return PrintableUtf8(message_); }
+
+private:
+    void Keep(const char* message, std::int64_t line) {
+        if (!message_.empty() || message == nullptr) return;
+        message_ = message;
+        while (!message_.empty() && (message_.back() == '\n' || message_.back() == ' ')) {
+            message_.pop_back();
+        }
+        if (message_.empty()) message_ = "error";
+        line_ = line;
+    }
+    static void Structured(void* self, xmlErrorPtr error) {
+        if (error == nullptr || error->level < XML_ERR_ERROR) return;
+        static_cast<CaughtErrors*>(self)->Keep(error->message, std::max(0, error->line));
+    }
+    static void Generic(void* self, const char* format, ...) {
+        char text[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        static_cast<CaughtErrors*>(self)->Keep(text, 0);
+    }
+
+    xmlStructuredErrorFunc structured_;
+    void* structuredContext_;
+    xmlGenericErrorFunc generic_;
+    void* genericContext_;
+    std::string message_;
+    std::int64_t line_ = 0;
+};
 
 struct WriterFree {
     void operator()(xmlTextWriterPtr writer) const { xmlFreeTextWriter(writer); }
@@ -118,6 +181,21 @@ void CheckCarried(const std::string& text, size_t number, const ExchangeUnit& un
              ", which XML 1.0 cannot carry");
 }
 
+const char* TargetState(const ExchangeUnit& unit) {
+    if (unit.target.empty()) return "needs-translation";
+    switch (unit.state) {
+        case UnitState::Untranslated:
+            return "needs-translation";
+        case UnitState::Translated:
+            return "translated";
+        case UnitState::NeedsReview:
+            return "needs-review-translation";
+        case UnitState::Draft:
+            return "new";
+    }
+    return "needs-translation";
+}
+
 // ---- Reading
 
 struct DocFree {
@@ -158,34 +236,16 @@ void RefuseUnparsed(void* context, const xmlChar*, const xmlChar*, const xmlChar
     Refuse(context);
 }
 
-// libxml2 2.9 checks each attribute of an element against all before it. Attribute values
-// hold no '<', so the '=' between two '<' bound an element's attributes (and xmlns
-// declarations); text with many '=' between two elements is refused with them.
-void CheckAttributeBound(std::string_view bytes, const std::string& file) {
-    std::int64_t line = 1, tagLine = 1, equals = 0;
-    for (char c : bytes) {
-        if (c == '\n') {
-            ++line;
-        } else if (c == '<') {
-            equals = 0;
-            tagLine = line;
-        } else if (c == '=' && ++equals > kMaxEqualsPerTag) {
-            Fail(FileLine(file, tagLine),
-                 "more than " + std::to_string(kMaxEqualsPerTag) +
-                     " '=' between two '<': an element with that many attributes would take "
-                     "quadratic time to read, so the file is refused");
-        }
-    }
-}
-
-Doc Parse(std::string_view bytes, const std::string& file) {
+// Parse(): the document of UTF-8 `text` (XmlAsUtf8), its declared encoding ignored.
+Doc Parse(const std::string& text, const std::string& file) {
+    const CaughtErrors errors;
     std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
+        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
     if (!context) Fail(file, "libxml2 cannot create a parser");
-    // No network, no DTD loaded, no entity substituted; errors are taken from the context
-    // rather than printed.
+    // No network, no DTD loaded, no entity substituted.
     xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                         XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA);
+                                         XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA |
+                                         XML_PARSE_IGNORE_ENC);
     Refusal refusal;
     context->_private = &refusal;
     context->sax->entityDecl = RefuseEntity;
@@ -201,27 +261,23 @@ Doc Parse(std::string_view bytes, const std::string& file) {
              "a declaration in the document type; XLIFF needs none, and entities are not read");
     }
     if (!context->wellFormed || !doc) {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        std::string where = file;
-        std::string message = "not well-formed XML";
-        if (error != nullptr) {
-            where = FileLine(file, error->line);
-            if (error->message != nullptr) {
-                message = error->message;
-                while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-                    message.pop_back();
-                }
-            }
-        }
-        Fail(where, PrintableUtf8(message));
+        if (errors.Any()) Fail(FileLine(file, errors.Line()), errors.Message());
+        Fail(file, "not well-formed XML");
     }
     return doc;
 }
 
+bool IsXliffNamespace(const xmlNs* ns) {
+    if (ns == nullptr) return true;
+    for (const char* name : kNamespaces) {
+        if (xmlStrcmp(ns->href, X(name)) == 0) return true;
+    }
+    return false;
+}
+
 bool IsXliff(const xmlNode* node, const char* name) {
     if (node == nullptr || node->type != XML_ELEMENT_NODE) return false;
-    if (xmlStrcmp(node->name, X(name)) != 0) return false;
-    return node->ns == nullptr || xmlStrcmp(node->ns->href, X(kNamespace)) == 0;
+    return xmlStrcmp(node->name, X(name)) == 0 && IsXliffNamespace(node->ns);
 }
 
 // An attribute without a namespace; empty when missing.
@@ -268,8 +324,29 @@ UnitState State(const xmlNode* target, const std::string& text) {
     if (state == "translated" || state == "final" || state == "signed-off") {
         return UnitState::Translated;
     }
-    if (state == "new" || state == "needs-translation") return UnitState::Untranslated;
+    // A text marked untranslated is a draft (the translate toolkit writes a fuzzy PO message
+    // so), which is not lost silently.
+    if (state == "new" || state == "needs-translation") return UnitState::Draft;
     return UnitState::NeedsReview;
+}
+
+bool IsXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Blanks at an end of the target where the source has none are a tool's indentation, which
+// tools add inside <target> whatever xml:space says: they are dropped, and `padded` says so.
+void DropPadding(const std::string& source, std::string& target, bool& padded) {
+    size_t begin = 0, end = target.size();
+    if (source.empty() || !IsXmlBlank(source.front())) {
+        while (begin < end && IsXmlBlank(target[begin])) ++begin;
+    }
+    if (source.empty() || !IsXmlBlank(source.back())) {
+        while (end > begin && IsXmlBlank(target[end - 1])) --end;
+    }
+    if (begin == 0 && end == target.size()) return;
+    target = target.substr(begin, end - begin);
+    padded = !target.empty();
 }
 
 ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
@@ -280,6 +357,7 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     unit.source = Text(source, unit.markup);
     const xmlNode* target = Child(node, "target");
     if (target != nullptr) unit.target = Text(target, unit.markup);
+    DropPadding(unit.source, unit.target, unit.padded);
     unit.state = State(target, unit.target);
     const std::string resname = Attribute(node, "resname");
     if (DuplicateOrdinal(resname)) unit.context = resname;
@@ -309,7 +387,9 @@ void ReadBody(const xmlNode* body, const std::string& file, ExchangeCatalogue& c
         }
         next.back() = node->next;
         if (IsXliff(node, "trans-unit")) {
-            if (Attribute(node, "translate") == "no") {
+            // A PO header, as the translate toolkit carries it, is no text to translate.
+            if (Attribute(node, "translate") == "no" ||
+                Attribute(node, "restype") == "x-gettext-domain-header") {
                 ++catalogue.ignored;
                 continue;
             }
@@ -340,6 +420,7 @@ void ReadBody(const xmlNode* body, const std::string& file, ExchangeCatalogue& c
 }  // namespace
 
 std::string WriteXliff(const ExchangeCatalogue& catalogue) {
+    const CaughtErrors errors;
     Writer out;
     out.Check(xmlTextWriterStartDocument(out.get(), "1.0", "UTF-8", nullptr));
     out.Start("xliff");
@@ -356,18 +437,18 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
         ++number;
         CheckCarried(unit.source, number, unit);
         CheckCarried(unit.target, number, unit);
+        const char* state = TargetState(unit);
         out.Start("trans-unit");
         out.Attribute("id", std::to_string(number));
         if (unit.context) out.Attribute("resname", XmlSafe(*unit.context));
+        // Tools built on the translate toolkit read a unit that is not approved as fuzzy.
+        if (std::string_view(state) == "translated") out.Attribute("approved", "yes");
         out.Attribute("xml:space", "preserve");
         out.Start("source");
         out.Text(unit.source);
         out.End();
         out.Start("target");
-        out.Attribute("state", unit.target.empty() || unit.state == UnitState::Untranslated
-                                   ? "needs-translation"
-                               : unit.state == UnitState::NeedsReview ? "needs-review-translation"
-                                                                      : "translated");
+        out.Attribute("state", state);
         out.Text(unit.target);
         out.End();
         for (const ExchangeOccurrence& occurrence : unit.occurrences) {
@@ -386,19 +467,27 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
 
 ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
     CheckExchangeSize(bytes, file);
-    CheckAttributeBound(bytes, file);
-    const Doc doc = Parse(bytes, file);
+    ExchangeCatalogue catalogue;
+    const std::string text = XmlAsUtf8(bytes, file, catalogue.notice);
+    CheckMarkupBounds(text, file);
+    const Doc doc = Parse(text, file);
     const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!IsXliff(root, "xliff")) {
-        Fail(FileLine(file, root != nullptr ? Line(root) : 1),
-             "the root element is not <xliff> of XLIFF 1.2");
+    const std::string rootLine = FileLine(file, root != nullptr ? Line(root) : 1);
+    if (root == nullptr || xmlStrcmp(root->name, X("xliff")) != 0) {
+        Fail(rootLine, "the root element is <" +
+                           PrintableUtf8(root != nullptr ? Chars(root->name) : "") +
+                           ">, not <xliff>: not an XLIFF file");
+    }
+    if (!IsXliffNamespace(root->ns)) {
+        Fail(rootLine, "the root element <xliff> is in the namespace '" +
+                           PrintableUtf8(Chars(root->ns->href)) +
+                           "', not that of XLIFF 1.0 (none), 1.1 or 1.2");
     }
     const std::string version = Attribute(root, "version");
-    if (version.rfind("1.", 0) != 0) {
-        Fail(FileLine(file, Line(root)),
-             "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.2 is)");
+    if (version != "1.0" && version != "1.1" && version != "1.2") {
+        Fail(rootLine,
+             "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.0, 1.1 and 1.2 are)");
     }
-    ExchangeCatalogue catalogue;
     bool first = true;
     for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
         if (!IsXliff(node, "file")) continue;
