@@ -3,6 +3,7 @@
 // the project as it was on every error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -678,6 +679,17 @@ std::vector<ToolCase> ToolCases() {
          "project.lng: written\n"},
         {"FromStandardInput", "import --po - de project.lng < exchange",
          Po("msgid \"Save\"\nmsgstr \"Speichern\"\n"), 0, "<stdin>: 1 set"},
+        // A declaration that most likely lies is followed, and remarked upon.
+        {"DoubtfulCharset", "import --xliff exchange de project.lng",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kXliffHead.substr(39) +
+             "<trans-unit id=\"1\"><source>Save</source><target>Sp\u00E4ter</target>"
+             "</trans-unit>\n" +
+             kXliffTail,
+         0,
+         "exchange: it declares the charset ISO-8859-1, but its text is well-formed UTF-8 too: "
+         "read as ISO-8859-1, as declared"},
+        {"HelpNamesTheLines", "import --help", "", 0,
+         "Each\nreport names FILE and the line of the message"},
     };
 }
 
@@ -703,6 +715,23 @@ TEST_P(ImportToolTest, ExitsAndReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ImportToolTest, ::testing::ValuesIn(ToolCases()), CaseName());
+
+// libxml2 prints some errors itself, with the bytes around the place in the file, whatever
+// XML_PARSE_NOERROR says: a text node over its 10,000,000 bytes is one. Nothing of the file
+// reaches the terminal unescaped.
+TEST(ImportXliff, LibxmlMessagesAreEscaped) {
+    TempDir dir;
+    const std::string before = Saved(*BuildProject(u"Import", Entries()));
+    dir.Write("project.lng", before);
+    dir.Write("huge.xlf", Xliff("<trans-unit id=\"1\"><source>" + std::string(10'000'100, 'a') +
+                                "\x1B]0;title\x07\x1B[2J</source></trans-unit>\n"));
+    const ToolRun run = RunTool(dir, "import --xliff huge.xlf de project.lng");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_EQ(run.err.rfind("parvox import: huge.xlf:5: ", 0), 0u) << run.err.substr(0, 300);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 300);
+    EXPECT_EQ(Slurp(dir / "project.lng"), before);
+}
 
 }  // namespace
 }  // namespace parvox::testing
