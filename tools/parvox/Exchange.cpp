@@ -391,6 +391,17 @@ void CheckExchangeSize(std::string_view bytes, const std::string& file) {
         std::to_string(kMaxExchangeFileBytes >> 20) + " MiB that an exchange file may have"));
 }
 
+std::string_view WithoutAddedBlanks(std::string_view source, std::string_view translation) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (source.empty() || !blank(source.front())) {
+        while (!translation.empty() && blank(translation.front())) translation.remove_prefix(1);
+    }
+    if (source.empty() || !blank(source.back())) {
+        while (!translation.empty() && blank(translation.back())) translation.remove_suffix(1);
+    }
+    return translation;
+}
+
 std::string FileLine(const std::string& file, std::int64_t line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }

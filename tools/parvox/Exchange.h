@@ -133,6 +133,11 @@ struct ImportReport {
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options);
 
+// Blanks that a tool adds around a translation: space, tab, CR and LF at an end of
+// `translation` (UTF-8) where `source` has none there. WithoutAddedBlanks() gives the
+// translation without them (unchanged when there are none).
+std::string_view WithoutAddedBlanks(std::string_view source, std::string_view translation);
+
 // FileLine(): where a report points, as compilers write it: "FILE:LINE", or "FILE" when the
 // line is not known (0).
 std::string FileLine(const std::string& file, std::int64_t line);

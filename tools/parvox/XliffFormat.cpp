@@ -330,25 +330,6 @@ UnitState State(const xmlNode* target, const std::string& text) {
     return UnitState::NeedsReview;
 }
 
-bool IsXmlBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Blanks at an end of the target where the source has none are a tool's indentation, which
-// tools add inside <target> whatever xml:space says: they are dropped, and `padded` says so.
-void DropPadding(const std::string& source, std::string& target, bool& padded) {
-    size_t begin = 0, end = target.size();
-    if (source.empty() || !IsXmlBlank(source.front())) {
-        while (begin < end && IsXmlBlank(target[begin])) ++begin;
-    }
-    if (source.empty() || !IsXmlBlank(source.back())) {
-        while (end > begin && IsXmlBlank(target[end - 1])) --end;
-    }
-    if (begin == 0 && end == target.size()) return;
-    target = target.substr(begin, end - begin);
-    padded = !target.empty();
-}
-
 ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     ExchangeUnit unit;
     unit.line = Line(node);
@@ -357,7 +338,12 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     unit.source = Text(source, unit.markup);
     const xmlNode* target = Child(node, "target");
     if (target != nullptr) unit.target = Text(target, unit.markup);
-    DropPadding(unit.source, unit.target, unit.padded);
+    // A tool's indentation inside <target>, which tools add whatever xml:space says.
+    if (const std::string_view kept = WithoutAddedBlanks(unit.source, unit.target);
+        kept.size() != unit.target.size()) {
+        unit.padded = !kept.empty();
+        unit.target = std::string(kept);
+    }
     unit.state = State(target, unit.target);
     const std::string resname = Attribute(node, "resname");
     if (DuplicateOrdinal(resname)) unit.context = resname;
