@@ -422,15 +422,16 @@ TEST(ImportAdd, AddsTheTextsTheProjectLacksWithTheirPlaces) {
     const ImportReport report =
         ApplyCatalogue(*project, *Language(u"fr"), catalogue, ImportOptions{true, false});
     EXPECT_EQ(report.added, 2);
-    ASSERT_EQ(project->Entries()->Count(), 8);
-    const TEntry& added = *(*project->Entries())[6];
+    const int before = static_cast<int>(Entries().size());
+    ASSERT_EQ(project->Entries()->Count(), before + 2);
+    const TEntry& added = *(*project->Entries())[before];
     EXPECT_EQ(added.Name(), u"New");
     EXPECT_EQ(Translation(added, u"fr"), u"Neu");
     EXPECT_EQ(Translation(added, u"de"), u"");
     ASSERT_EQ(added.Occurences()->Count(), 2);
     EXPECT_EQ((*added.Occurences())[1]->GetString(), u"src/other.cpp:9");
     // A place whose name the project file cannot hold (it would not read back) is left out.
-    EXPECT_EQ((*project->Entries())[7]->Occurences()->Count(), 0);
+    EXPECT_EQ((*project->Entries())[before + 1]->Occurences()->Count(), 0);
     EXPECT_EQ(Saved(*ReadProject(Saved(*project))), Saved(*project));
 }
 

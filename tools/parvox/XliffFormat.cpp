@@ -5,11 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include <libxml/SAX2.h>
 #include <libxml/chvalid.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
 #include "Printable.h"
@@ -198,74 +197,10 @@ const char* TargetState(const ExchangeUnit& unit) {
 
 // ---- Reading
 
-struct DocFree {
-    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+struct ReaderFree {
+    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
 };
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-struct ContextFree {
-    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
-};
-
-// Set by the declaration handlers when they stop the parser; reached through the context.
-struct Refusal {
-    std::int64_t line = 0;
-};
-
-void Refuse(void* context) {
-    auto* parser = static_cast<xmlParserCtxtPtr>(context);
-    auto* refusal = static_cast<Refusal*>(parser->_private);
-    if (refusal->line == 0)
-        refusal->line = std::max<std::int64_t>(1, xmlSAX2GetLineNumber(context));
-    xmlStopParser(parser);
-}
-void RefuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-    Refuse(context);
-}
-void RefuseAttributeList(void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar*,
-                         xmlEnumerationPtr values) {
-    xmlFreeEnumeration(values);  // the handler owns them
-    Refuse(context);
-}
-void RefuseElement(void* context, const xmlChar*, int, xmlElementContentPtr) {
-    Refuse(context);
-}
-void RefuseNotation(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-    Refuse(context);
-}
-void RefuseUnparsed(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-    Refuse(context);
-}
-
-// Parse(): the document of UTF-8 `text` (XmlAsUtf8), its declared encoding ignored.
-Doc Parse(const std::string& text, const std::string& file) {
-    const CaughtErrors errors;
-    std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
-    if (!context) Fail(file, "libxml2 cannot create a parser");
-    // No network, no DTD loaded, no entity substituted.
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                         XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA |
-                                         XML_PARSE_IGNORE_ENC);
-    Refusal refusal;
-    context->_private = &refusal;
-    context->sax->entityDecl = RefuseEntity;
-    context->sax->attributeDecl = RefuseAttributeList;
-    context->sax->elementDecl = RefuseElement;
-    context->sax->notationDecl = RefuseNotation;
-    context->sax->unparsedEntityDecl = RefuseUnparsed;
-    xmlParseDocument(context.get());
-    Doc doc(context->myDoc);
-    context->myDoc = nullptr;
-    if (refusal.line > 0) {
-        Fail(FileLine(file, refusal.line),
-             "a declaration in the document type; XLIFF needs none, and entities are not read");
-    }
-    if (!context->wellFormed || !doc) {
-        if (errors.Any()) Fail(FileLine(file, errors.Line()), errors.Message());
-        Fail(file, "not well-formed XML");
-    }
-    return doc;
-}
+using Reader = std::unique_ptr<xmlTextReader, ReaderFree>;
 
 bool IsXliffNamespace(const xmlNs* ns) {
     if (ns == nullptr) return true;
@@ -362,46 +297,115 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     return unit;
 }
 
-// The units under a <body>, groups walked in document order with a stack of their own.
-void ReadBody(const xmlNode* body, const std::string& file, ExchangeCatalogue& catalogue) {
-    std::vector<const xmlNode*> next{body->children};
-    while (!next.empty()) {
-        const xmlNode* node = next.back();
-        if (node == nullptr) {
-            next.pop_back();
-            continue;
-        }
-        next.back() = node->next;
-        if (IsXliff(node, "trans-unit")) {
-            // A PO header, as the translate toolkit carries it, is no text to translate.
-            if (Attribute(node, "translate") == "no" ||
-                Attribute(node, "restype") == "x-gettext-domain-header") {
-                ++catalogue.ignored;
-                continue;
+// A plural message, named by its first unit's source.
+ExchangeUnit PluralUnit(const xmlNode* group) {
+    ExchangeUnit unit;
+    unit.line = Line(group);
+    unit.plural = true;
+    for (const xmlNode* child = group->children; child != nullptr; child = child->next) {
+        if (IsXliff(child, "trans-unit")) {
+            if (const xmlNode* source = Child(child, "source")) {
+                bool markup = false;
+                unit.source = Text(source, markup);
             }
-            catalogue.units.push_back(ReadUnit(node, file));
-        } else if (IsXliff(node, "group")) {
-            if (Attribute(node, "restype") == "x-gettext-plurals") {
-                // One message with plural forms: named by its first unit's source.
-                ExchangeUnit unit;
-                unit.line = Line(node);
-                unit.plural = true;
-                for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-                    if (IsXliff(child, "trans-unit")) {
-                        if (const xmlNode* source = Child(child, "source")) {
-                            bool markup = false;
-                            unit.source = Text(source, markup);
-                        }
-                        break;
-                    }
-                }
-                catalogue.units.push_back(std::move(unit));
-                continue;
-            }
-            next.push_back(node->children);
+            break;
         }
     }
+    return unit;
 }
+
+void CheckRoot(const xmlNode* root, const std::string& file) {
+    const std::string where = FileLine(file, Line(root));
+    if (xmlStrcmp(root->name, X("xliff")) != 0) {
+        Fail(where, "the root element is <" + PrintableUtf8(Chars(root->name)) +
+                        ">, not <xliff>: not an XLIFF file");
+    }
+    if (!IsXliffNamespace(root->ns)) {
+        Fail(where, "the root element <xliff> is in the namespace '" +
+                        PrintableUtf8(Chars(root->ns->href)) +
+                        "', not that of XLIFF 1.0 (none), 1.1 or 1.2");
+    }
+    const std::string version = Attribute(root, "version");
+    if (version != "1.0" && version != "1.1" && version != "1.2") {
+        Fail(where,
+             "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.0, 1.1 and 1.2 are)");
+    }
+}
+
+// Reads the elements of an XLIFF document as libxml2's reader streams them: only the unit
+// being read is held as a tree, so memory follows the units taken, not the file's markup.
+class XliffReader {
+public:
+    XliffReader(const std::string& file, ExchangeCatalogue& catalogue)
+        : file_(file), catalogue_(catalogue) {}
+
+    // Element(): takes `node`, the start of an element at `depth`; true when its content is
+    // to be skipped (read whole, or of no interest).
+    bool Element(xmlTextReaderPtr reader, const xmlNode* node, size_t depth) {
+        path_.resize(depth);
+        const Kind parent = depth == 0 ? Kind::Document : path_.back();
+        Kind kind = Kind::Other;
+        if (parent == Kind::Document) {
+            CheckRoot(node, file_);
+            kind = Kind::Xliff;
+        } else if (parent == Kind::Xliff && IsXliff(node, "file")) {
+            File(node);
+            kind = Kind::File;
+        } else if (parent == Kind::File && IsXliff(node, "body")) {
+            kind = Kind::Body;
+        } else if ((parent == Kind::Body || parent == Kind::Group) &&
+                   (IsXliff(node, "trans-unit") || IsXliff(node, "group"))) {
+            if (IsXliff(node, "group") && Attribute(node, "restype") != "x-gettext-plurals") {
+                kind = Kind::Group;
+            } else {
+                Unit(xmlTextReaderExpand(reader));
+                return true;
+            }
+        }
+        path_.push_back(kind);
+        return kind == Kind::Other;
+    }
+
+    void Finish(std::int64_t rootLine) {
+        if (!seenFile_) Fail(FileLine(file_, rootLine), "no <file> element");
+    }
+
+private:
+    enum class Kind { Document, Xliff, File, Body, Group, Other };
+
+    void File(const xmlNode* node) {
+        const std::string source = Attribute(node, "source-language");
+        const std::string target = Attribute(node, "target-language");
+        if (!seenFile_) {
+            catalogue_.sourceLanguage = source;
+            catalogue_.targetLanguage = target;
+            catalogue_.languageLine = Line(node);
+            catalogue_.projectName = Attribute(node, "original");
+            seenFile_ = true;
+        } else if (source != catalogue_.sourceLanguage || target != catalogue_.targetLanguage) {
+            Fail(FileLine(file_, Line(node)), "this <file> names other languages than the first");
+        }
+    }
+
+    // A trans-unit or a group of plural forms, read whole.
+    void Unit(const xmlNode* node) {
+        if (node == nullptr) return;  // the reader failed; its error is reported
+        if (IsXliff(node, "group")) {
+            catalogue_.units.push_back(PluralUnit(node));
+        } else if (Attribute(node, "translate") == "no" ||
+                   Attribute(node, "restype") == "x-gettext-domain-header") {
+            // A PO header, as the translate toolkit carries it, is no text to translate.
+            ++catalogue_.ignored;
+        } else {
+            catalogue_.units.push_back(ReadUnit(node, file_));
+        }
+    }
+
+    const std::string& file_;
+    ExchangeCatalogue& catalogue_;
+    std::vector<Kind> path_;  // of the open elements
+    bool seenFile_ = false;
+};
 
 }  // namespace
 
@@ -456,41 +460,35 @@ ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
     ExchangeCatalogue catalogue;
     const std::string text = XmlAsUtf8(bytes, file, catalogue.notice);
     CheckMarkupBounds(text, file);
-    const Doc doc = Parse(text, file);
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    const std::string rootLine = FileLine(file, root != nullptr ? Line(root) : 1);
-    if (root == nullptr || xmlStrcmp(root->name, X("xliff")) != 0) {
-        Fail(rootLine, "the root element is <" +
-                           PrintableUtf8(root != nullptr ? Chars(root->name) : "") +
-                           ">, not <xliff>: not an XLIFF file");
+    const CaughtErrors errors;
+    // No network, no DTD loaded, no entity substituted; the declaration's encoding is
+    // ignored, as XmlAsUtf8 has decoded the text.
+    Reader reader(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                         XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA |
+                                         XML_PARSE_IGNORE_ENC));
+    if (!reader) Fail(file, "libxml2 cannot create a reader");
+    XliffReader xliff(file, catalogue);
+    std::int64_t rootLine = 0;
+    bool skip = false;
+    int status;
+    while ((status = skip ? xmlTextReaderNext(reader.get()) : xmlTextReaderRead(reader.get())) ==
+           1) {
+        skip = false;
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+        const xmlNode* node = xmlTextReaderCurrentNode(reader.get());
+        const int depth = xmlTextReaderDepth(reader.get());
+        if (node == nullptr || depth < 0) break;
+        if (depth == 0) rootLine = Line(node);
+        skip = xliff.Element(reader.get(), node, static_cast<size_t>(depth)) &&
+               !xmlTextReaderIsEmptyElement(reader.get());
     }
-    if (!IsXliffNamespace(root->ns)) {
-        Fail(rootLine, "the root element <xliff> is in the namespace '" +
-                           PrintableUtf8(Chars(root->ns->href)) +
-                           "', not that of XLIFF 1.0 (none), 1.1 or 1.2");
+    if (status != 0 || errors.Any()) {
+        if (errors.Any()) Fail(FileLine(file, errors.Line()), errors.Message());
+        Fail(file, "not well-formed XML");
     }
-    const std::string version = Attribute(root, "version");
-    if (version != "1.0" && version != "1.1" && version != "1.2") {
-        Fail(rootLine,
-             "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.0, 1.1 and 1.2 are)");
-    }
-    bool first = true;
-    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
-        if (!IsXliff(node, "file")) continue;
-        const std::string source = Attribute(node, "source-language");
-        const std::string target = Attribute(node, "target-language");
-        if (first) {
-            catalogue.sourceLanguage = source;
-            catalogue.targetLanguage = target;
-            catalogue.languageLine = Line(node);
-            catalogue.projectName = Attribute(node, "original");
-            first = false;
-        } else if (source != catalogue.sourceLanguage || target != catalogue.targetLanguage) {
-            Fail(FileLine(file, Line(node)), "this <file> names other languages than the first");
-        }
-        if (const xmlNode* body = Child(node, "body")) ReadBody(body, file, catalogue);
-    }
-    if (first) Fail(FileLine(file, Line(root)), "no <file> element");
+    if (rootLine == 0) Fail(FileLine(file, 1), "no root element: not an XLIFF file");
+    xliff.Finish(rootLine);
     return catalogue;
 }
 

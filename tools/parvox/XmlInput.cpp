@@ -124,7 +124,9 @@ void CheckMarkupBounds(std::string_view text, const std::string& file) {
         } else if (StartsWith(rest, "<?")) {
             skipPast("?>");
         } else if (StartsWith(rest, "<!")) {
-            // The document type: to its '>', past its internal subset and quoted literals.
+            // The document type: to its '>', past quoted literals. A declaration in its
+            // internal subset is refused: entities could expand without bound, and XLIFF needs
+            // none.
             int depth = 0;
             char quote = 0;
             size_t j = i + 2;
@@ -140,6 +142,12 @@ void CheckMarkupBounds(std::string_view text, const std::string& file) {
                     --depth;
                 } else if (c == '>' && depth <= 0) {
                     break;
+                } else if (c == '<' && depth > 0 && StartsWith(text.substr(j), "<!") &&
+                           !StartsWith(text.substr(j), "<!--")) {
+                    moveTo(j);
+                    Fail(FileLine(file, line),
+                         "a declaration in the document type; XLIFF needs none, and entities "
+                         "are not read");
                 }
             }
             moveTo(std::min(j + 1, n));

@@ -22,8 +22,10 @@ std::string XmlAsUtf8(std::string_view bytes, const std::string& file, std::stri
 
 // CheckMarkupBounds(): raises Exception naming `file` and the line of the start tag when an
 // element has more than kMaxAttributesPerElement attributes (namespace declarations
-// included), or more than kMaxNamespacesInScope namespace declarations are in scope. Text,
-// comments, CDATA sections, processing instructions and the document type count for nothing.
+// included), or more than kMaxNamespacesInScope namespace declarations are in scope; and the
+// line of the declaration when the document type declares anything (an entity, an element,
+// an attribute list, a notation). Text, comments, CDATA sections and processing instructions
+// count for nothing.
 // One pass; memory: a number per open element.
 void CheckMarkupBounds(std::string_view utf8, const std::string& file);
 
