@@ -42,16 +42,9 @@ CharsetDecoder::Decoded CharsetDecoder::Decode(std::string_view bytes) {
     Decoded out;
     if (IsUtf8()) {
         // One decoder of UTF-8 in the tool: the same bytes are text everywhere.
-        size_t i = 0;
-        while (i < bytes.size()) {
-            const size_t start = i;
-            if (NextChar(bytes, i) < 0) {
-                out.text.assign(bytes.substr(0, start));
-                return out;
-            }
-        }
-        out.text.assign(bytes);
-        out.complete = true;
+        const size_t valid = Utf8Prefix(bytes);
+        out.text.assign(bytes.substr(0, valid));
+        out.complete = valid == bytes.size();
         return out;
     }
     ucnv_reset(converter_.get());

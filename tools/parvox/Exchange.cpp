@@ -273,9 +273,9 @@ private:
     TLanguage& language_;
     const ImportOptions& options_;
     ImportReport report_;
-    std::unordered_map<String, SameText> byText_;
-    std::unordered_map<String, TEntry*> normalized_;  // built when first needed
-    std::unordered_set<const TEntry*> setBy_;         // by a unit of this import
+    std::unordered_map<StringView, SameText> byText_;  // keys: the entries' own names
+    std::unordered_map<String, TEntry*> normalized_;   // built when first needed
+    std::unordered_set<const TEntry*> setBy_;          // by a unit of this import
 };
 
 std::string_view IssueMessage(UnitIssue kind) {

@@ -458,7 +458,8 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
 ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
     CheckExchangeSize(bytes, file);
     ExchangeCatalogue catalogue;
-    const std::string text = XmlAsUtf8(bytes, file, catalogue.notice);
+    std::string decoded;
+    const std::string_view text = XmlAsUtf8(bytes, file, decoded, catalogue.notice);
     CheckMarkupBounds(text, file);
     const CaughtErrors errors;
     // No network, no DTD loaded, no entity substituted; the declaration's encoding is

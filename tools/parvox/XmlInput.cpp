@@ -9,6 +9,7 @@
 #include "Charset.h"
 #include "Exchange.h"
 #include "Printable.h"
+#include "Utf8Text.h"
 
 namespace parvox::tool {
 
@@ -56,7 +57,8 @@ std::string EncodingIn(std::string_view bytes, const char* family, const char* f
 
 }  // namespace
 
-std::string XmlAsUtf8(std::string_view bytes, const std::string& file, std::string& notice) {
+std::string_view XmlAsUtf8(std::string_view bytes, const std::string& file, std::string& decoded,
+                           std::string& notice) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t signature = 0;
     const char* unicode = ucnv_detectUnicodeSignature(
@@ -86,14 +88,21 @@ std::string XmlAsUtf8(std::string_view bytes, const std::string& file, std::stri
     } catch (const Exception& e) {
         Fail(FileLine(file, 1), std::string(e.what()) + " (the XML declaration names it)");
     }
-    notice = DoubtfulCharset(*decoder, bytes);
-    CharsetDecoder::Decoded decoded = decoder->Decode(bytes);
-    if (!decoded.complete) {
-        Fail(FileLine(file, LineAfter(decoded.text)), std::string("bytes that are not ") +
-                                                          decoder->Name() +
-                                                          " text, the charset the file declares");
+    auto refuse = [&](std::string_view before) {
+        Fail(FileLine(file, LineAfter(before)), std::string("bytes that are not ") +
+                                                    decoder->Name() +
+                                                    " text, the charset the file declares");
+    };
+    if (decoder->IsUtf8()) {
+        const size_t valid = Utf8Prefix(bytes);
+        if (valid != bytes.size()) refuse(bytes.substr(0, valid));
+        return bytes;
     }
-    return std::move(decoded.text);
+    notice = DoubtfulCharset(*decoder, bytes);
+    CharsetDecoder::Decoded result = decoder->Decode(bytes);
+    if (!result.complete) refuse(result.text);
+    decoded = std::move(result.text);
+    return decoded;
 }
 
 void CheckMarkupBounds(std::string_view text, const std::string& file) {

@@ -17,8 +17,10 @@ constexpr std::int64_t kMaxNamespacesInScope = 100;
 // XmlAsUtf8(): `bytes` as UTF-8, from the charset that XML finds: a byte order mark; else
 // "<?xml" as UTF-32, UTF-16 or EBCDIC bytes; else the XML declaration's encoding; else UTF-8.
 // Raises Exception naming `file` (and the line) for a charset that ICU does not know and for
-// bytes that are not text in the charset. `notice` gets DoubtfulCharset()'s remark.
-std::string XmlAsUtf8(std::string_view bytes, const std::string& file, std::string& notice);
+// bytes that are not text in the charset. The text is `bytes` themselves when they are UTF-8
+// already, else held in `decoded`; `notice` gets DoubtfulCharset()'s remark.
+std::string_view XmlAsUtf8(std::string_view bytes, const std::string& file, std::string& decoded,
+                           std::string& notice);
 
 // CheckMarkupBounds(): raises Exception naming `file` and the line of the start tag when an
 // element has more than kMaxAttributesPerElement attributes (namespace declarations
