@@ -43,6 +43,8 @@ const std::vector<Command>& Commands() {
          "    translation is missing when it is blank or equals the source text, unless\n"
          "    --accept-identical accepts the latter; the primary language does not\n"
          "    count);\n"
+         "  - a translation with blanks (space, tab, CR, LF) at an end where its source\n"
+         "    text has none, as a tool's indentation leaves them;\n"
          "  - a source text that appears more than once;\n"
          "  - different source texts with the same hash;\n"
          "  - a value that the writer would refuse to save.\n"
