@@ -1,7 +1,8 @@
-// Hostile input: files shaped to make the reader, the lookup index, `parvox check` and the icon
-// decoder do work or hold memory growing faster than the file. Each shape is measured at three
-// sizes next to an ordinary file of the same size, every measurement in a child process of its
-// own with a time and memory limit, so a faulty build is reported instead of stalling.
+// Hostile input: files shaped to make the reader, the lookup index, `parvox check`, `parvox import
+// --xliff` and the icon decoder do work or hold memory growing faster than the file. Each shape
+// is measured at three sizes next to an ordinary file of the same size, every measurement in a
+// child process of its own with a time and memory limit, so a faulty build is reported instead
+// of stalling.
 //
 // Reported per case: cost per MB (or per lookup), the same for the ordinary file, their ratio,
 // and the peak heap against the budget: 3x the text plus 80 bytes per (entry, distinct
@@ -24,6 +25,7 @@
 
 #include "HeapCounter.h"
 #include "HostileShapes.h"
+#include "HostileXliff.h"
 #include "Isolated.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/LanguageObjects.h"
@@ -155,12 +157,12 @@ const ChildResult& CheckBaseline(const std::string& tiny) {
     return baseline;
 }
 
-// Check(): `parvox check` on `path`, the fastest of three runs when one takes under a second.
-ChildResult Check(const std::string& path, const std::string& tiny) {
-    const ChildResult& baseline = CheckBaseline(tiny);
-    ChildResult result = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
+// BestToolRun(): the tool with `argv`, the fastest of three runs when one takes under a
+// second; its time and resident set less `baseline`'s (heap: the resident set).
+ChildResult BestToolRun(const std::vector<std::string>& argv, const ChildResult& baseline) {
+    ChildResult result = RunCommand(argv, kLimits, {0, 1});
     for (int i = 0; i < 2 && result.outcome == Outcome::Ok && result.measurement.seconds < 1; ++i) {
-        const ChildResult again = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
+        const ChildResult again = RunCommand(argv, kLimits, {0, 1});
         result.measurement.seconds =
             std::min(result.measurement.seconds, again.measurement.seconds);
     }
@@ -168,6 +170,11 @@ ChildResult Check(const std::string& path, const std::string& tiny) {
         std::max(1e-6, result.measurement.seconds - baseline.measurement.seconds);
     result.measurement.heap = std::max<std::int64_t>(0, result.maxRss - baseline.maxRss);
     return result;
+}
+
+// Check(): `parvox check` on `path`.
+ChildResult Check(const std::string& path, const std::string& tiny) {
+    return BestToolRun({PARVOX_TOOL, "check", path}, CheckBaseline(tiny));
 }
 #endif
 
@@ -456,6 +463,83 @@ void IconCase(benchmark::State& state, int side) {
 }
 #endif
 
+// --- XLIFF import through the tool ----------------------------------------------------------
+
+#ifdef PARVOX_TOOL
+// ImportXliff(): `parvox import --xliff` of the shape's file into its project, less a tiny
+// import's time and resident set (the project is not written: the ordinary units change
+// nothing, the hostile ones are refused or not taken).
+ChildResult ImportXliff(const XliffShape& shape, const TempDir& dir, const std::string& name) {
+    static const ChildResult baseline = [&] {
+        const XliffShape tiny = OrdinaryXliff(1024);
+        const std::string xlf = dir.Write("tiny.xlf", tiny.xliff).string();
+        const std::string lng = dir.Write("tiny.lng", tiny.project.bytes).string();
+        return BestToolRun({PARVOX_TOOL, "import", "--xliff", xlf, "de", lng}, ChildResult{});
+    }();
+    const std::string xlf = dir.Write(name + ".xlf", shape.xliff).string();
+    const std::string lng = dir.Write(name + ".lng", shape.project.bytes).string();
+    return BestToolRun({PARVOX_TOOL, "import", "--xliff", xlf, "de", lng}, baseline);
+}
+
+// An XLIFF shape at `size`, against the ordinary file of that size. The budget: 3x the XLIFF
+// and project texts plus 80 bytes per (entry, language) pair.
+void XliffCase(benchmark::State& state, const std::string& shapeName,
+               XliffShape (*make)(std::size_t), std::size_t size) {
+    static std::map<std::size_t, OrdinaryFile> ordinaries;
+    for (auto _ : state) {
+        if (Stopped().count(shapeName) != 0) {
+            state.SkipWithError("not run: a smaller size of this shape went over a limit");
+            return;
+        }
+        TempDir dir;
+        const XliffShape shape = make(size);
+        auto it = ordinaries.find(size);
+        if (it == ordinaries.end()) {
+            const XliffShape ordinary = OrdinaryXliff(size);
+            OrdinaryFile file;
+            file.result = ImportXliff(ordinary, dir, "ordinary");
+            file.cost = MsPerMb(file.result, ordinary.xliff.size());
+            it = ordinaries.emplace(size, file).first;
+        }
+        Row row;
+        row.shape = shapeName;
+        row.size = SizeLabel(size);
+        row.unit = "ms/MB";
+        row.megabytes = static_cast<double>(shape.xliff.size()) / kMiB;
+        row.pairs = shape.project.Pairs();
+        row.budget = 3.0 * static_cast<double>(shape.xliff.size() + shape.project.bytes.size()) +
+                     80.0 * static_cast<double>(row.pairs);
+        row.hostile = ImportXliff(shape, dir, "hostile");
+        row.ordinary = it->second.result;
+        row.cost = MsPerMb(row.hostile, shape.xliff.size());
+        row.ordinaryCost = it->second.cost;
+        state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
+        Report(state, std::move(row));
+    }
+}
+
+void RegisterXliff(const std::vector<std::size_t>& sizes) {
+    const struct {
+        const char* name;
+        XliffShape (*make)(std::size_t);
+    } shapes[] = {
+        {"6 XLIFF units sharing a source", SharedSourceXliff},
+        {"7 XLIFF namespaces in scope", NamespacesInScopeXliff},
+    };
+    for (const auto& shape : shapes) {
+        for (std::size_t size : sizes) {
+            const std::string name =
+                std::string("BM_Hostile/") + shape.name + ": import/" + SizeLabel(size);
+            benchmark::RegisterBenchmark(name.c_str(), XliffCase, std::string(shape.name),
+                                         shape.make, size)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+#endif
+
 void Register() {
     const std::vector<std::size_t> sizes{std::size_t{1} << 20, std::size_t{4} << 20,
                                          std::size_t{16} << 20};
@@ -492,6 +576,9 @@ void Register() {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+#ifdef PARVOX_TOOL
+    RegisterXliff(sizes);
+#endif
 #if PARVOX_BENCH_ICONS
     for (int side : {1024, 2048, 4096}) {
         const std::string name = "BM_Hostile/5 icon/" + std::to_string(side) + " px";

@@ -92,8 +92,9 @@ inline void CheckImport(const ExchangeCatalogue& catalogue, const ImportOptions&
 // Each unit's line lies in the file, and in PO text is one that holds the keyword where the
 // message starts (msgctxt, or msgid): a line found wrongly would point a report elsewhere.
 inline void CheckLines(const ExchangeCatalogue& catalogue, std::string_view bytes, bool po) {
+    // XLIFF may be EBCDIC, whose line feed is 0x25.
     std::int64_t lines = 1;
-    for (char c : bytes) lines += c == '\n' ? 1 : 0;
+    for (char c : bytes) lines += c == '\n' || (!po && c == '\x25') ? 1 : 0;
     for (const ExchangeUnit& unit : catalogue.units) {
         Check(unit.line >= 0 && unit.line <= lines);
         if (!po || unit.line == 0) continue;

@@ -3,6 +3,7 @@
 // the project as it was on every error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -29,6 +30,7 @@ std::vector<EntryTexts> Entries() {
         {u"Dup", u"", u"Un"},
         {u"Dup", u"", u"Deux"},
         {u"Close", u"Schlie\u00DFen", u"Fermer"},
+        {u" Padded\n", u"", u""},
     };
 }
 
@@ -41,6 +43,16 @@ const std::string kXliffHead =
     "<file original=\"t\" source-language=\"en\" target-language=\"de\" datatype=\"plaintext\">\n"
     "<body>\n";
 const std::string kXliffTail = "</body>\n</file>\n</xliff>\n";
+
+// Utf16Le(): UTF-8 text as UTF-16LE bytes with a byte order mark.
+std::string Utf16Le(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (char16_t c : FromUtf8(utf8)) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
 
 std::string Po(const std::string& messages) {
     return kPoHeader + messages;
@@ -60,7 +72,7 @@ struct ImportCase {
     std::int64_t lineShown = 0;  // the line of the first report shown, when one is expected
 };
 
-const std::vector<String> kBefore = {u"\u00D6ffnen", u"", u"", u"", u"", u"Schlie\u00DFen"};
+const std::vector<String> kBefore = {u"\u00D6ffnen", u"", u"", u"", u"", u"Schlie\u00DFen", u""};
 
 std::vector<String> With(std::initializer_list<std::pair<size_t, String>> changes) {
     std::vector<String> german = kBefore;
@@ -141,13 +153,15 @@ std::vector<ImportCase> ImportCases() {
          With({{2, u"Zwei\r\nZeilen"}}),
          {},
          1},
-        {"PoDuplicatesAllSet",
+        // A text without context that several entries have could be any of them.
+        {"PoDuplicatesWithoutContextSetNone",
          false,
          Po("msgid \"Dup\"\nmsgstr \"D\"\n"),
          {},
-         With({{3, u"D"}, {4, u"D"}}),
-         {},
-         2},
+         kBefore,
+         {{UnitIssue::Ambiguous, 1}},
+         0,
+         6},
         {"PoDuplicateContextNamesOne",
          false,
          Po("msgid \"Dup\"\nmsgstr \"D1\"\n\nmsgctxt \"parvox #2\"\nmsgid \"Dup\"\nmsgstr "
@@ -188,9 +202,26 @@ std::vector<ImportCase> ImportCases() {
          {{UnitIssue::NeedsReview, 1}},
          0,
          5},
-        {"XliffNewIsUntranslated",
+        {"XliffNewWithTargetReported",
          true,
-         Xliff("<trans-unit id=\"1\"><source>Save</source><target state=\"new\">Save</target>"
+         Xliff("<trans-unit id=\"1\"><source>Save</source><target state=\"new\">Sichern</target>"
+               "</trans-unit>\n"),
+         {},
+         kBefore,
+         {{UnitIssue::Draft, 1}},
+         0,
+         5},
+        {"XliffNeedsTranslationWithTargetTakenAsFuzzy",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source>"
+               "<target state=\"needs-translation\">Sichern</target></trans-unit>\n"),
+         {false, true},
+         With({{1, u"Sichern"}}),
+         {},
+         1},
+        {"XliffNewEmptyIsUntranslated",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source><target state=\"new\"/>"
                "</trans-unit>\n"),
          {},
          kBefore,
@@ -246,6 +277,90 @@ std::vector<ImportCase> ImportCases() {
                "<target>D2</target></trans-unit>\n"),
          {},
          With({{4, u"D2"}}),
+         {},
+         1},
+        // Units without resname for duplicate texts, as po2xliff writes them: each could be
+        // either entry, so neither changes, and each unit is reported once.
+        {"XliffSameSourceWithoutResnameSetsNone",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Dup</source><target>Eins</target></trans-unit>\n"
+               "<trans-unit id=\"2\"><source>Dup</source><target>Zwei</target></trans-unit>\n"),
+         {},
+         kBefore,
+         {{UnitIssue::Ambiguous, 2}},
+         0,
+         5},
+        {"XliffWithoutResnameTakesTheEntryNoResnameNames",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Dup</source><target>Eins</target></trans-unit>\n"
+               "<trans-unit id=\"2\" resname=\"parvox #2\"><source>Dup</source>"
+               "<target>Zwei</target></trans-unit>\n"),
+         {},
+         With({{3, u"Eins"}, {4, u"Zwei"}}),
+         {},
+         2},
+        // A tool's indentation inside <target> is no part of the translation, xml:space or not;
+        // blanks that the source has at an end are the text's own.
+        {"XliffIndentationDropped",
+         true,
+         Xliff("<trans-unit id=\"1\" xml:space=\"preserve\"><source>Save</source><target>\n"
+               "          Speichern\n        </target></trans-unit>\n"),
+         {},
+         With({{1, u"Speichern"}}),
+         {{UnitIssue::Padded, 1}},
+         1,
+         5},
+        {"XliffBlanksOfTheSourceKept",
+         true,
+         Xliff("<trans-unit id=\"1\"><source> Padded\n</source><target>\n Gepolstert\n"
+               "</target></trans-unit>\n"),
+         {},
+         With({{6, u"\n Gepolstert\n"}}),
+         {},
+         1},
+        {"XliffIndentedEmptyTargetIsUntranslated",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Close</source><target>\n        </target>"
+               "</trans-unit>\n"),
+         {},
+         kBefore,
+         {},
+         0},
+        // The bound on attributes counts those of elements, not '=' of texts.
+        {"XliffManyEqualsInText",
+         true,
+         Xliff("<trans-unit id=\"1\"><source>Save</source><target>" + std::string(300, '=') +
+               "</target></trans-unit>\n"),
+         {},
+         With({{1, String(300, u'=')}}),
+         {},
+         1},
+        // A file in the charset its declaration names.
+        {"XliffLatin1",
+         true,
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kXliffHead.substr(39) +
+             "<trans-unit id=\"1\"><source>Save</source><target>Sp\xE4ter</target></trans-unit>\n" +
+             kXliffTail,
+         {},
+         With({{1, u"Sp\u00E4ter"}}),
+         {},
+         1},
+        {"XliffUtf16",
+         true,
+         Utf16Le("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + kXliffHead.substr(39) +
+                 "<trans-unit id=\"1\"><source>Save</source><target>Sp\u00E4ter \U0001F600"
+                 "</target></trans-unit>\n" +
+                 kXliffTail),
+         {},
+         With({{1, u"Sp\u00E4ter \U0001F600"}}),
+         {},
+         1},
+        {"PoLatin1",
+         false,
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+         "msgid \"Save\"\nmsgstr \"Sp\xE4ter\"\n",
+         {},
+         With({{1, u"Sp\u00E4ter"}}),
          {},
          1},
         {"XliffOtherResnameIgnored",
@@ -307,15 +422,16 @@ TEST(ImportAdd, AddsTheTextsTheProjectLacksWithTheirPlaces) {
     const ImportReport report =
         ApplyCatalogue(*project, *Language(u"fr"), catalogue, ImportOptions{true, false});
     EXPECT_EQ(report.added, 2);
-    ASSERT_EQ(project->Entries()->Count(), 8);
-    const TEntry& added = *(*project->Entries())[6];
+    const int before = static_cast<int>(Entries().size());
+    ASSERT_EQ(project->Entries()->Count(), before + 2);
+    const TEntry& added = *(*project->Entries())[before];
     EXPECT_EQ(added.Name(), u"New");
     EXPECT_EQ(Translation(added, u"fr"), u"Neu");
     EXPECT_EQ(Translation(added, u"de"), u"");
     ASSERT_EQ(added.Occurences()->Count(), 2);
     EXPECT_EQ((*added.Occurences())[1]->GetString(), u"src/other.cpp:9");
     // A place whose name the project file cannot hold (it would not read back) is left out.
-    EXPECT_EQ((*project->Entries())[7]->Occurences()->Count(), 0);
+    EXPECT_EQ((*project->Entries())[before + 1]->Occurences()->Count(), 0);
     EXPECT_EQ(Saved(*ReadProject(Saved(*project))), Saved(*project));
 }
 
@@ -442,13 +558,34 @@ std::vector<RefusedCase> RefusedCases() {
     for (int i = 0; i < 1001; ++i) inlineReferences += " r:" + std::to_string(i);
     std::string attributes = "<xliff";
     for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    // Three nested groups of 40 prefixes each: the third puts 120 in scope.
+    std::string namespaces = kXliffHead;
+    for (int group = 0; group < 3; ++group) {
+        namespaces += "<group";
+        for (int i = 0; i < 40; ++i) {
+            namespaces += " xmlns:p" + std::to_string(group) + "_" + std::to_string(i) + "=\"u\"";
+        }
+        namespaces += group == 2 ? ">\n" : "\n>";
+    }
     return {
         {"PoSyntax", false, "msgid \"a\"\nmsgstr \"b\"\n\nmsgid bad\n", "f.po:4: ", "keyword"},
         {"PoDuplicate", false, "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
          "f.po:4: ", "duplicate message definition"},
-        {"PoCharset", false,
-         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
-         "f.po:1: ", "the charset iso-8859-1; only UTF-8 is read"},
+        {"PoUnknownCharset", false,
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=KLINGON\\n\"\n",
+         "f.po:1: ", "the charset 'klingon' is not known"},
+        {"PoNotInItsCharset", false,
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-8\\n\"\n\n"
+         "msgid \"Save\"\nmsgstr \"\xFF\"\n",
+         "f.po:5: ", "invalid multibyte sequence"},
+        // U+0000 would cut the text where it stands, by an escape of any form or as a byte.
+        {"PoNulEscape", false, Po("msgid \"Save\"\nmsgstr \"Hal\\0lo\"\n"), "f.po:7: ", "U+0000"},
+        {"PoNulHexEscape", false, Po("msgid \"Save\"\nmsgstr \"\"\n\"Hal\\x00lo\"\n"),
+         "f.po:8: ", "U+0000"},
+        {"PoNulOctalInMsgid", false, Po("msgid \"Sa\\000ve\"\nmsgstr \"S\"\n"),
+         "f.po:6: ", "U+0000"},
+        {"PoNulByte", false, Po("msgid \"Save\"\nmsgstr \"Hal" + std::string(1, '\0') + "lo\"\n"),
+         "f.po:7: ", "U+0000"},
         {"PoNotUtf8", false, "msgid \"a\\xff\"\nmsgstr \"b\"\nmsgid \"c\xff\"\nmsgstr \"d\"\n",
          "f.po:1: ", "is not UTF-8"},
         {"PoNotUtf8AfterMultiLineMsgid", false,
@@ -460,7 +597,7 @@ std::vector<RefusedCase> RefusedCases() {
         {"PoTooLarge", false, std::string(tool::kMaxExchangeFileBytes + 1, '#'),
          "f.po: ", "more than the 32 MiB"},
         {"XliffNotWellFormed", true, kXliffHead + "<trans-unit>\n</body>",
-         "f.xlf:6: ", "Premature end of data"},
+         "f.xlf:6: ", "tag mismatch"},
         {"XliffNotUtf8", true, Xliff("<trans-unit id=\"1\"><source>\xff</source></trans-unit>\n"),
          "f.xlf:5: ", "UTF-8"},
         {"XliffEntityDeclared", true,
@@ -468,11 +605,23 @@ std::vector<RefusedCase> RefusedCases() {
          "f.xlf:3: ", "declaration"},
         {"XliffManyAttributes", true, "<?xml version=\"1.0\"?>\n" + attributes + "/>",
          "f.xlf:2: ", "quadratic"},
+        {"XliffNamespacesInScope", true, namespaces,
+         "f.xlf:7: ", "more than 100 namespace declarations in scope"},
         {"XliffOtherRoot", true, "<?xml version=\"1.0\"?>\n\n<TS version=\"2.1\"/>",
-         "f.xlf:3: ", "not <xliff>"},
+         "f.xlf:3: ", "the root element is <TS>, not <xliff>"},
         {"XliffVersion2", true,
          "<xliff version=\"2.0\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\"/>",
          "f.xlf:1: ", "version '2.0'"},
+        {"XliffVersion2Namespace", true,
+         "<xliff version=\"2.0\" xmlns=\"urn:oasis:names:tc:xliff:document:2.0\"/>", "f.xlf:1: ",
+         "in the namespace 'urn:oasis:names:tc:xliff:document:2.0', not that of XLIFF"},
+        // Bytes that the declared charset does not decode, and a charset no one knows.
+        {"XliffNotUtf16", true,
+         Utf16Le("<?xml version=\"1.0\"?>\n<xliff version=\"1.2\">\n") + std::string("\0\xDC", 2) +
+             Utf16Le("</xliff>").substr(2),
+         "f.xlf:3: ", "not UTF-16LE text"},
+        {"XliffUnknownCharset", true, "<?xml version=\"1.0\" encoding=\"KOI-X\"?>\n<xliff/>",
+         "f.xlf:1: ", "the charset 'KOI-X' is not known"},
         {"XliffUnitWithoutSource", true, Xliff("<trans-unit id=\"1\">\n</trans-unit>\n"),
          "f.xlf:5: ", "without a source"},
         {"XliffFilesDisagree", true,
@@ -531,6 +680,17 @@ std::vector<ToolCase> ToolCases() {
          "project.lng: written\n"},
         {"FromStandardInput", "import --po - de project.lng < exchange",
          Po("msgid \"Save\"\nmsgstr \"Speichern\"\n"), 0, "<stdin>: 1 set"},
+        // A declaration that most likely lies is followed, and remarked upon.
+        {"DoubtfulCharset", "import --xliff exchange de project.lng",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + kXliffHead.substr(39) +
+             "<trans-unit id=\"1\"><source>Save</source><target>Sp\u00E4ter</target>"
+             "</trans-unit>\n" +
+             kXliffTail,
+         0,
+         "exchange: it declares the charset ISO-8859-1, but its text is well-formed UTF-8 too: "
+         "read as ISO-8859-1, as declared"},
+        {"HelpNamesTheLines", "import --help", "", 0,
+         "Each\nreport names FILE and the line of the message"},
     };
 }
 
@@ -556,6 +716,23 @@ TEST_P(ImportToolTest, ExitsAndReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchange, ImportToolTest, ::testing::ValuesIn(ToolCases()), CaseName());
+
+// libxml2 prints some errors itself, with the bytes around the place in the file, whatever
+// XML_PARSE_NOERROR says: a text node over its 10,000,000 bytes is one. Nothing of the file
+// reaches the terminal unescaped.
+TEST(ImportXliff, LibxmlMessagesAreEscaped) {
+    TempDir dir;
+    const std::string before = Saved(*BuildProject(u"Import", Entries()));
+    dir.Write("project.lng", before);
+    dir.Write("huge.xlf", Xliff("<trans-unit id=\"1\"><source>" + std::string(10'000'100, 'a') +
+                                "\x1B]0;title\x07\x1B[2J</source></trans-unit>\n"));
+    const ToolRun run = RunTool(dir, "import --xliff huge.xlf de project.lng");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_EQ(run.err.rfind("parvox import: huge.xlf:5: ", 0), 0u) << run.err.substr(0, 300);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 300);
+    EXPECT_EQ(Slurp(dir / "project.lng"), before);
+}
 
 }  // namespace
 }  // namespace parvox::testing

@@ -63,6 +63,10 @@ struct RoundTripCase {
 std::vector<RoundTripCase> RoundTripCases() {
     auto kinds = [] { return Saved(*BuildProject(u"Kinds", EveryKindOfText())); };
     auto controls = [] { return Saved(*BuildProject(u"Controls", ControlCharacters())); };
+    auto separator = [] {
+        return Saved(*BuildProject(u"Help", {{u"Help\n" + String(300, u'=') + u"\nText",
+                                              u"Hilfe\n" + String(300, u'=') + u"\nText", u""}}));
+    };
     return {
         {"DemoPo", Demo, "--po", u"de"},
         {"DemoXliff", Demo, "--xliff", u"de"},
@@ -72,6 +76,8 @@ std::vector<RoundTripCase> RoundTripCases() {
         {"KindsXliffGerman", kinds, "--xliff", u"de"},
         {"KindsXliffFrench", kinds, "--xliff", u"fr"},
         {"ControlsPo", controls, "--po", u"de"},
+        // A separator line in a help text: many '=' in one text, which are no attributes.
+        {"SeparatorXliff", separator, "--xliff", u"de"},
     };
 }
 

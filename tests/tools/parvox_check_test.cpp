@@ -77,6 +77,13 @@ std::vector<CheckCase> CheckCases() {
          "untranslated.lng: entry 'Open' is not fully translated: missing fr\n"
          "untranslated.lng: entry 'Save' is not fully translated: missing de, fr\n",
          true},
+        // Indentation that an import from a re-indented XLIFF file took in before.
+        {"AddedBlanks", "check padded.lng", 1,
+         "padded.lng: entry '&File': its de translation '\\n          &Datei\\n        ' has "
+         "blanks at an end where the source text has none\n"
+         "padded.lng: entry 'Save': its de translation 'Speichern ' has blanks at an end where the "
+         "source text has none\n",
+         true},
         {"Duplicates", "check duplicates.lng", 1,
          "duplicates.lng: source text 'Line one\\nLine two' appears 2 times\n", true},
         {"SameHash", "check same_hash.lng", 1,

@@ -10,6 +10,7 @@
 
 #include "Command.h"
 #include "Errors.h"
+#include "Exchange.h"
 #include "MissingRule.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
@@ -210,6 +211,21 @@ void CheckProject(TProject& project, const std::string& file, const MissingRule&
         if (const std::string missing = MissingLanguages(*entry, rule); !missing.empty()) {
             report("entry " + QuoteText(entry->Name()) + " is not fully translated: missing " +
                    missing);
+        }
+    }
+
+    // Blanks around a translation that its source lacks: a tool's indentation, taken in by an
+    // import that kept it (blanks alone are a missing translation, reported above).
+    for (const TEntry* entry : *project.Entries()) {
+        const std::string source = ToUtf8(entry->Name());
+        for (const TTranslation* translation : *entry->Translations()) {
+            const std::string text = ToUtf8(translation->Translation());
+            const size_t kept = WithoutAddedBlanks(source, text).size();
+            if (kept == text.size() || kept == 0) continue;  // all blank: missing, if anything
+            report("entry " + QuoteText(entry->Name()) + ": its " +
+                   Printable(translation->Language()->ID()) + " translation " +
+                   QuoteText(translation->Translation()) +
+                   " has blanks at an end where the source text has none");
         }
     }
 

@@ -107,19 +107,26 @@ class Importer {
 public:
     Importer(TProject& project, TLanguage& language, const ImportOptions& options)
         : project_(project), language_(language), options_(options) {
-        for (TEntry* entry : *project.Entries()) byText_[entry->Name()].push_back(entry);
+        for (TEntry* entry : *project.Entries()) byText_[entry->Name()].entries.push_back(entry);
     }
 
     ImportReport Run(const ExchangeCatalogue& catalogue) {
         report_.ignored = catalogue.ignored;
+        report_.notice = catalogue.notice;
         // Entries that a unit with a duplicate context names are that unit's alone.
+        std::unordered_set<const TEntry*> named;
         for (const ExchangeUnit& unit : catalogue.units) {
             if (unit.plural || unit.markup || !unit.context) continue;
             const std::optional<int> ordinal = DuplicateOrdinal(*unit.context);
             if (!ordinal) continue;
             auto it = byText_.find(FromUtf8(unit.source));
-            if (it != byText_.end() && *ordinal <= static_cast<int>(it->second.size())) {
-                named_.insert(it->second[static_cast<size_t>(*ordinal - 1)]);
+            if (it != byText_.end() && *ordinal <= static_cast<int>(it->second.entries.size())) {
+                named.insert(it->second.entries[static_cast<size_t>(*ordinal - 1)]);
+            }
+        }
+        for (auto& [text, same] : byText_) {
+            for (TEntry* entry : same.entries) {
+                if (named.count(entry) == 0) same.Unnamed(entry);
             }
         }
         for (const ExchangeUnit& unit : catalogue.units) Apply(unit);
@@ -127,6 +134,18 @@ public:
     }
 
 private:
+    // The entries with one source text, and those of them that no unit's duplicate context
+    // names: what a unit without a context may stand for.
+    struct SameText {
+        std::vector<TEntry*> entries;
+        TEntry* unnamed = nullptr;  // the first of them
+        size_t unnamedCount = 0;
+
+        void Unnamed(TEntry* entry) {
+            if (unnamedCount++ == 0) unnamed = entry;
+        }
+    };
+
     // The language becomes the project's when the first translation is set in it.
     void AddLanguage() {
         if (report_.languageAdded || project_.Languages()->IndexOf(&language_) >= 0) return;
@@ -156,48 +175,57 @@ private:
             }
         }
         const String target = FromUtf8(unit.target);
-        const bool take = unit.state == UnitState::Translated ||
-                          (unit.state == UnitState::NeedsReview && options_.needsReview);
+        const bool review = unit.state == UnitState::NeedsReview || unit.state == UnitState::Draft;
+        const bool take = unit.state == UnitState::Translated || (review && options_.needsReview);
 
-        std::vector<TEntry*> entries;
-        if (auto it = byText_.find(source); it != byText_.end()) {
-            if (ordinal) {
-                if (*ordinal <= static_cast<int>(it->second.size())) {
-                    entries.push_back(it->second[static_cast<size_t>(*ordinal - 1)]);
-                }
-            } else {
-                for (TEntry* entry : it->second) {
-                    if (named_.count(entry) == 0) entries.push_back(entry);
-                }
-                if (entries.empty()) {
-                    return Report(UnitIssue::Conflict, unit, source,
-                                  "units with a duplicate context name its entries");
-                }
+        // The entry the unit names, of `candidates`: one for a duplicate context, those no
+        // context names otherwise.
+        const auto it = byText_.find(source);
+        TEntry* entry = nullptr;
+        size_t candidates = 0;
+        if (it != byText_.end()) {
+            const SameText& same = it->second;
+            if (!ordinal) {
+                entry = same.unnamed;
+                candidates = same.unnamedCount;
+            } else if (*ordinal <= static_cast<int>(same.entries.size())) {
+                entry = same.entries[static_cast<size_t>(*ordinal - 1)];
+                candidates = 1;
             }
         }
-        if (entries.empty()) return Missing(unit, source, take ? target : String());
+        if (it == byText_.end() || (ordinal && candidates == 0)) {
+            return Missing(unit, source, take ? target : String());
+        }
 
         if (unit.state == UnitState::Untranslated) {
             ++report_.untranslated;
             return;
         }
-        if (!take) return Report(UnitIssue::NeedsReview, unit, source);
+        if (!take) {
+            return Report(
+                unit.state == UnitState::Draft ? UnitIssue::Draft : UnitIssue::NeedsReview, unit,
+                source);
+        }
+        if (candidates == 0) {
+            return Report(UnitIssue::Conflict, unit, source,
+                          "units with a duplicate context name its entries");
+        }
+        if (candidates > 1) {
+            return Report(UnitIssue::Ambiguous, unit, source,
+                          std::to_string(candidates) + " entries have this text");
+        }
         if (const char* why = NotStorable(target)) {
             return Report(UnitIssue::NotStorable, unit, source, why);
         }
+        if (!setBy_.insert(entry).second) return Report(UnitIssue::Conflict, unit, source);
         AddLanguage();
-        for (TEntry* entry : entries) {
-            if (!setBy_.insert(entry).second) {
-                Report(UnitIssue::Conflict, unit, source);
-                continue;
-            }
-            TTranslation* translation = TranslationIn(*entry, language_);
-            if (translation->Translation() == target) {
-                ++report_.unchanged;
-            } else {
-                translation->SetTranslation(target);
-                ++report_.set;
-            }
+        if (unit.padded) Report(UnitIssue::Padded, unit, source);
+        TTranslation* translation = TranslationIn(*entry, language_);
+        if (translation->Translation() == target) {
+            ++report_.unchanged;
+        } else {
+            translation->SetTranslation(target);
+            ++report_.set;
         }
     }
 
@@ -233,7 +261,9 @@ private:
             }
         }
         project_.Entries()->Add(std::move(owned));
-        byText_[entry->Name()].push_back(entry);
+        SameText& same = byText_[entry->Name()];
+        same.entries.push_back(entry);
+        same.Unnamed(entry);
         setBy_.insert(entry);
         ++report_.added;
         if (unit.state == UnitState::Untranslated) ++report_.untranslated;
@@ -243,10 +273,9 @@ private:
     TLanguage& language_;
     const ImportOptions& options_;
     ImportReport report_;
-    std::unordered_map<String, std::vector<TEntry*>> byText_;
-    std::unordered_map<String, TEntry*> normalized_;  // built when first needed
-    std::unordered_set<const TEntry*> named_;         // by a unit with a duplicate context
-    std::unordered_set<const TEntry*> setBy_;         // by a unit of this import
+    std::unordered_map<StringView, SameText> byText_;  // keys: the entries' own names
+    std::unordered_map<String, TEntry*> normalized_;   // built when first needed
+    std::unordered_set<const TEntry*> setBy_;          // by a unit of this import
 };
 
 std::string_view IssueMessage(UnitIssue kind) {
@@ -257,6 +286,8 @@ std::string_view IssueMessage(UnitIssue kind) {
             return "the source differs from the project's";
         case UnitIssue::NeedsReview:
             return "fuzzy or needs review, skipped (--fuzzy takes it)";
+        case UnitIssue::Draft:
+            return "a translation marked untranslated, skipped (--fuzzy takes it)";
         case UnitIssue::Plural:
             return "plural message refused: a project holds one translation per language";
         case UnitIssue::ForeignContext:
@@ -267,6 +298,10 @@ std::string_view IssueMessage(UnitIssue kind) {
             return "refused: the project file would not give it back as it is";
         case UnitIssue::Conflict:
             return "skipped: an earlier unit of the file sets the same entry";
+        case UnitIssue::Ambiguous:
+            return "skipped: it has no context, and several entries have its text";
+        case UnitIssue::Padded:
+            return "taken without the blanks around the translation that the source lacks";
     }
     return "skipped";
 }
@@ -356,11 +391,23 @@ void CheckExchangeSize(std::string_view bytes, const std::string& file) {
         std::to_string(kMaxExchangeFileBytes >> 20) + " MiB that an exchange file may have"));
 }
 
+std::string_view WithoutAddedBlanks(std::string_view source, std::string_view translation) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (source.empty() || !blank(source.front())) {
+        while (!translation.empty() && blank(translation.front())) translation.remove_prefix(1);
+    }
+    if (source.empty() || !blank(source.back())) {
+        while (!translation.empty() && blank(translation.back())) translation.remove_suffix(1);
+    }
+    return translation;
+}
+
 std::string FileLine(const std::string& file, std::int64_t line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }
 
 void PrintReport(const ImportReport& report, const std::string& file, std::ostream& out) {
+    if (!report.notice.empty()) out << file << ": " << report.notice << "\n";
     for (size_t k = 0; k < kUnitIssueCount; ++k) {
         const ImportReport::Issue& issue = report.issues[k];
         const std::string_view message = IssueMessage(static_cast<UnitIssue>(k));
@@ -375,7 +422,9 @@ void PrintReport(const ImportReport& report, const std::string& file, std::ostre
         }
     }
     std::int64_t skipped = 0;
-    for (const ImportReport::Issue& issue : report.issues) skipped += issue.count;
+    for (size_t k = 0; k < kUnitIssueCount; ++k) {
+        if (!Taken(static_cast<UnitIssue>(k))) skipped += report.issues[k].count;
+    }
     out << file << ": " << report.set << " set, " << report.unchanged << " unchanged, "
         << report.untranslated << " untranslated, " << skipped << " not taken";
     if (report.added > 0) out << ", " << report.added << " entries added";

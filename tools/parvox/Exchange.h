@@ -31,9 +31,10 @@ std::string DuplicateContext(int ordinal);
 std::optional<int> DuplicateOrdinal(std::string_view context);
 
 enum class UnitState {
-    Untranslated,  // no translation yet (empty, or marked new)
+    Untranslated,  // no translation yet
     Translated,
     NeedsReview,  // PO fuzzy, XLIFF needs-review-* and the like: skipped unless asked for
+    Draft,        // a translation that its file marks untranslated: taken as NeedsReview is
 };
 
 struct ExchangeOccurrence {
@@ -51,6 +52,7 @@ struct ExchangeUnit {
     UnitState state = UnitState::Untranslated;
     bool plural = false;  // has plural forms, which a project cannot hold
     bool markup = false;  // XLIFF inline elements in its source or target
+    bool padded = false;  // blanks that a tool added around the target were dropped (XLIFF)
     std::vector<ExchangeOccurrence> occurrences;
 };
 
@@ -61,6 +63,7 @@ struct ExchangeCatalogue {
     std::int64_t languageLine = 0;  // where the file names its languages; 0 when not known
     std::vector<ExchangeUnit> units;
     std::int64_t ignored = 0;  // units read but not for translating (PO obsolete messages)
+    std::string notice;        // what the reader says of the file as a whole; empty: nothing
 };
 
 // ExportCatalogue(): one unit per entry, in order: the source text, the entry's first
@@ -79,13 +82,20 @@ enum class UnitIssue {
     NotInProject,    // no entry has its source text (with --add: added, not an issue)
     SourceDiffers,   // an entry's text differs only in line breaks or blanks at the ends
     NeedsReview,     // fuzzy or needs review, skipped
+    Draft,           // a translation marked untranslated, skipped
     Plural,          // refused: a project has one translation per language
     ForeignContext,  // a context other than a duplicate's, which a project cannot hold
     Markup,          // inline XLIFF elements
     NotStorable,     // a text that the project format would read back differently
     Conflict,        // another unit of the file already set the same entry
+    Ambiguous,       // no context, and several entries have its source text
+    Padded,          // taken, without the blanks a tool added around the translation
 };
-constexpr std::size_t kUnitIssueCount = static_cast<std::size_t>(UnitIssue::Conflict) + 1;
+constexpr std::size_t kUnitIssueCount = static_cast<std::size_t>(UnitIssue::Padded) + 1;
+// Taken(): whether a unit reported with `kind` was taken all the same (a remark).
+constexpr bool Taken(UnitIssue kind) {
+    return kind == UnitIssue::Padded;
+}
 
 // What an import did, and what it left with the first units of each kind.
 struct ImportReport {
@@ -107,6 +117,7 @@ struct ImportReport {
     std::int64_t added = 0;         // entries added (--add)
     std::int64_t ignored = 0;       // the catalogue's ignored units
     bool languageAdded = false;     // the language was not yet the project's
+    std::string notice;             // the catalogue's
     Issue issues[kUnitIssueCount];
 
     bool Changed() const { return set > 0 || added > 0 || languageAdded; }
@@ -114,20 +125,25 @@ struct ImportReport {
 
 // ApplyCatalogue(): sets `language`'s translation of every entry that a unit of `catalogue`
 // names, as ImportOptions allow, adding `language` to the project when it lacks it and a
-// translation is set (or an entry added). Only
-// translations in `language` change, and entries are only ever added. A unit with a
-// duplicate context names that entry; one without a context names every entry with its
-// source text that no unit with a duplicate context names. Texts are valid UTF-8 (the
-// readers check).
+// translation is set (or an entry added). Only translations in `language` change, and
+// entries are only ever added. A unit with a duplicate context names that entry; one without
+// a context names the one entry with its source text that no unit with a duplicate context
+// names, and none when there are several (reported once as Ambiguous). Texts are valid UTF-8
+// (the readers check). Time linear in the entries and units.
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options);
+
+// Blanks that a tool adds around a translation: space, tab, CR and LF at an end of
+// `translation` (UTF-8) where `source` has none there. WithoutAddedBlanks() gives the
+// translation without them (unchanged when there are none).
+std::string_view WithoutAddedBlanks(std::string_view source, std::string_view translation);
 
 // FileLine(): where a report points, as compilers write it: "FILE:LINE", or "FILE" when the
 // line is not known (0).
 std::string FileLine(const std::string& file, std::int64_t line);
 
-// PrintReport(): the report's issues, ten of each kind with their place in `file`, then a
-// line of counts.
+// PrintReport(): the catalogue's notice, the report's issues, ten of each kind with their place in
+// `file`, then a line of counts ("not taken" counts the issues of units that were not taken).
 void PrintReport(const ImportReport& report, const std::string& file, std::ostream& out);
 
 // CatalogueLanguage(): the host catalogue's language with the two-character ID `id` (ASCII

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include <gettext-po.h>
 
+#include "Charset.h"
 #include "PoMessageLines.h"
 #include "Printable.h"
 #include "Utf8Text.h"
@@ -320,16 +322,8 @@ std::string Charset(const char* header) {
     return value.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-// The header's charset, Language and Project-Id-Version; `where` names the file and the
-// header's line.
-void CheckHeader(const char* header, const std::string& where, std::int64_t line,
-                 ExchangeCatalogue& catalogue) {
-    const std::string charset = Charset(header);
-    if (!charset.empty() && charset != "utf-8" && charset != "utf8" && charset != "charset" &&
-        charset != "ascii" && charset != "us-ascii" && charset != "ansi_x3.4-1968") {
-        Fail(where, "the header names the charset " + PrintableUtf8(charset) +
-                        "; only UTF-8 is read (msgconv --to-code=UTF-8 converts the file)");
-    }
+// The header's Language and Project-Id-Version; `where` names the file and the header's line.
+void ReadHeader(const char* header, std::int64_t line, ExchangeCatalogue& catalogue) {
     if (catalogue.targetLanguage.empty()) {
         if (CString language{po_header_field(header, "Language")}) {
             catalogue.targetLanguage = language.get();
@@ -343,6 +337,22 @@ void CheckHeader(const char* header, const std::string& where, std::int64_t line
     }
 }
 
+// The decoder of the charset that `header` names: UTF-8 when it names none, ASCII (a part of
+// UTF-8) or the template's placeholder "CHARSET". Raises Exception naming `where` for a
+// charset that ICU does not know.
+CharsetDecoder HeaderCharset(const char* header, const std::string& where) {
+    std::string charset = Charset(header);
+    if (charset.empty() || charset == "charset" || charset == "ascii" || charset == "us-ascii" ||
+        charset == "ansi_x3.4-1968") {
+        charset = "UTF-8";
+    }
+    try {
+        return CharsetDecoder(charset);
+    } catch (const Exception& e) {
+        Fail(where, std::string(e.what()) + " (the header's Content-Type names it)");
+    }
+}
+
 // The header is the message without a context whose msgid is empty; an obsolete one is not
 // read (as po_file_domain_header() does not).
 bool IsHeader(po_message_t message) {
@@ -350,9 +360,28 @@ bool IsHeader(po_message_t message) {
            *po_message_msgid(message) == '\0';
 }
 
+const char* Nonnull(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+// Decode(): `text` from the file's charset into UTF-8, in place. Raises Exception naming
+// `where` when it is not text in that charset.
+void Decode(CharsetDecoder& decoder, std::string& text, const std::string& where,
+            const std::string& source);
+
 std::string Quoted(std::string_view utf8) {
     std::string text = PrintableUtf8(utf8.substr(0, 80));
     return "'" + text + (utf8.size() > 80 ? "'..." : "'");
+}
+
+void Decode(CharsetDecoder& decoder, std::string& text, const std::string& where,
+            const std::string& source) {
+    CharsetDecoder::Decoded decoded = decoder.Decode(text);
+    if (!decoded.complete) {
+        Fail(where, "message " + Quoted(source) + " is not " + decoder.Name() +
+                        " text, the charset the header names");
+    }
+    text = std::move(decoded.text);
 }
 
 }  // namespace
@@ -394,6 +423,14 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
     ExchangeCatalogue catalogue;
     ErrorSink sink;
     GettextCall call(sink);
+    // Each message's line, from where the messages of its domain start in the text; none
+    // for a domain whose messages were not all found as libgettextpo lists them.
+    const PoMessageLines starts(text);
+    if (starts.NulLine() > 0) {
+        Fail(FileLine(file, starts.NulLine()),
+             "a string holds U+0000, which ends a text for libgettextpo and which a project "
+             "cannot hold");
+    }
     MemoryFile in;
     in.Write(text);
     PoFile po(po_file_read(in.Path().c_str(), &kHandler));
@@ -405,9 +442,7 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
             message += " (and " + std::to_string(sink.errors - 1) + " more errors)";
         Fail(where, message);
     }
-    // Each message's line, from where the messages of its domain start in the text; none
-    // for a domain whose messages were not all found as libgettextpo lists them.
-    const PoMessageLines starts(text);
+    std::optional<CharsetDecoder> decoder;
     const char* const* domains = po_file_domains(po.get());
     for (; domains != nullptr && *domains != nullptr; ++domains) {
         std::vector<po_message_t> messages;
@@ -416,14 +451,17 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
         const std::vector<std::int64_t>* lines = starts.Lines(*domains);
         if (lines != nullptr && lines->size() != messages.size()) lines = nullptr;
         auto lineOf = [&](size_t m) { return lines != nullptr ? (*lines)[m] : std::int64_t{0}; };
-        // The header first: a wrong charset explains any text that is not UTF-8.
+        // The header first: its charset decodes the texts.
         for (size_t m = 0; m < messages.size(); ++m) {
             if (IsHeader(messages[m])) {
-                CheckHeader(po_message_msgstr(messages[m]), FileLine(file, lineOf(m)), lineOf(m),
-                            catalogue);
+                const char* header = po_message_msgstr(messages[m]);
+                if (!decoder) decoder.emplace(HeaderCharset(header, FileLine(file, lineOf(m))));
+                ReadHeader(header, lineOf(m), catalogue);
                 break;
             }
         }
+        if (!decoder) decoder.emplace("UTF-8");
+        if (catalogue.notice.empty()) catalogue.notice = DoubtfulCharset(*decoder, bytes);
         for (size_t m = 0; m < messages.size(); ++m) {
             const po_message_t message = messages[m];
             const std::int64_t line = lineOf(m);
@@ -447,11 +485,12 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
                 unit.state =
                     po_message_is_fuzzy(message) ? UnitState::NeedsReview : UnitState::Translated;
             }
-            if (!IsUtf8(unit.source) || !IsUtf8(unit.target) ||
-                (unit.context && !IsUtf8(*unit.context))) {
-                Fail(FileLine(file, line), "message " + Quoted(unit.source) + " is not UTF-8 text");
+            std::string comments = Nonnull(po_message_extracted_comments(message));
+            for (std::string* text : {&unit.source, &unit.target, &comments}) {
+                Decode(*decoder, *text, FileLine(file, line), unit.source);
             }
-            unit.occurrences = References(po_message_extracted_comments(message));
+            if (unit.context) Decode(*decoder, *unit.context, FileLine(file, line), unit.source);
+            unit.occurrences = References(comments.c_str());
             catalogue.units.push_back(std::move(unit));
         }
     }

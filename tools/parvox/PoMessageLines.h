@@ -26,8 +26,17 @@ public:
     // escapes is another domain here, and the count no longer matches libgettextpo's.
     const std::vector<std::int64_t>* Lines(const std::string& domain) const;
 
+    // NulLine(): the line of the first string that holds U+0000, by an escape ("\0", "\x00")
+    // or the byte itself; 0 when none does. libgettextpo ends the text there.
+    std::int64_t NulLine() const { return nulLine_; }
+
 private:
+    size_t Escape(std::string_view text, size_t i);  // `i` after the backslash; returns past it
+    void NulAt(std::int64_t line);
+
     std::unordered_map<std::string, std::vector<std::int64_t>> byDomain_;
+    std::int64_t line_ = 1;
+    std::int64_t nulLine_ = 0;
 };
 
 }  // namespace parvox::tool

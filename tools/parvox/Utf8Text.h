@@ -23,12 +23,19 @@ inline UChar32 NextChar(std::string_view text, std::size_t& i) {
     return c;
 }
 
+// Utf8Prefix(): the bytes of `text` before its first sequence that is not well-formed UTF-8
+// (all of them when there is none).
+inline std::size_t Utf8Prefix(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        if (NextChar(text, i) < 0) return start;
+    }
+    return text.size();
+}
+
 // IsUtf8(): whether all of `text` is well-formed UTF-8.
 inline bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (NextChar(text, i) < 0) return false;
-    }
-    return true;
+    return Utf8Prefix(text) == text.size();
 }
 
 }  // namespace parvox::tool

@@ -1,26 +1,29 @@
 #include "XliffFormat.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include <libxml/SAX2.h>
 #include <libxml/chvalid.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
 #include "Printable.h"
 #include "Utf8Text.h"
+#include "XmlInput.h"
 
 namespace parvox::tool {
 
 namespace {
 
+// What export writes; import reads 1.0 (no namespace), 1.1 and 1.2, which differ in nothing
+// it uses.
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
+constexpr const char* kNamespaces[] = {"urn:oasis:names:tc:xliff:document:1.1", kNamespace};
 constexpr const char* kNoteFrom = "parvox";
-// See ReadXliff(): '=' between two '<' bound the attributes of an element.
-constexpr std::int64_t kMaxEqualsPerTag = 256;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& message) {
     throw Exception(std::string_view(where + ": " + message));
@@ -31,6 +34,9 @@ const xmlChar* X(const char* text) {
 }
 const xmlChar* X(const std::string& text) {
     return X(text.c_str());
+}
+const char* Chars(const xmlChar* text) {
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
 // A character XML 1.0 can carry, by libxml2's own table.
@@ -68,6 +74,62 @@ std::string OccurrenceText(const ExchangeOccurrence& occurrence) {
     if (!occurrence.component.empty()) out += ":" + occurrence.component;
     return out;
 }
+
+// libxml2's messages while it lives. Some errors reach libxml2's global handlers, which print
+// them with the file's raw bytes around the place, whatever XML_PARSE_NOERROR says: every
+// message comes here instead, and the first error is what the reader reports, escaped.
+class CaughtErrors {
+public:
+    CaughtErrors()
+        : structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext),
+          generic_(xmlGenericError),
+          genericContext_(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(this, &CaughtErrors::Structured);
+        xmlSetGenericErrorFunc(this, &CaughtErrors::Generic);
+    }
+    ~CaughtErrors() {
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+    }
+    CaughtErrors(const CaughtErrors&) = delete;
+    CaughtErrors& operator=(const CaughtErrors&) = delete;
+
+    bool Any() const { return !message_.empty(); }
+    std::int64_t Line() const { return line_; }  // 0 when libxml2 gave none
+    // The first error's message on one line, printable.
+    std::string Message() const { return PrintableUtf8(message_); }
+
+private:
+    void Keep(const char* message, std::int64_t line) {
+        if (!message_.empty() || message == nullptr) return;
+        message_ = message;
+        while (!message_.empty() && (message_.back() == '\n' || message_.back() == ' ')) {
+            message_.pop_back();
+        }
+        if (message_.empty()) message_ = "error";
+        line_ = line;
+    }
+    static void Structured(void* self, xmlErrorPtr error) {
+        if (error == nullptr || error->level < XML_ERR_ERROR) return;
+        static_cast<CaughtErrors*>(self)->Keep(error->message, std::max(0, error->line));
+    }
+    static void Generic(void* self, const char* format, ...) {
+        char text[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        static_cast<CaughtErrors*>(self)->Keep(text, 0);
+    }
+
+    xmlStructuredErrorFunc structured_;
+    void* structuredContext_;
+    xmlGenericErrorFunc generic_;
+    void* genericContext_;
+    std::string message_;
+    std::int64_t line_ = 0;
+};
 
 struct WriterFree {
     void operator()(xmlTextWriterPtr writer) const { xmlFreeTextWriter(writer); }
@@ -118,110 +180,39 @@ void CheckCarried(const std::string& text, size_t number, const ExchangeUnit& un
              ", which XML 1.0 cannot carry");
 }
 
+const char* TargetState(const ExchangeUnit& unit) {
+    if (unit.target.empty()) return "needs-translation";
+    switch (unit.state) {
+        case UnitState::Untranslated:
+            return "needs-translation";
+        case UnitState::Translated:
+            return "translated";
+        case UnitState::NeedsReview:
+            return "needs-review-translation";
+        case UnitState::Draft:
+            return "new";
+    }
+    return "needs-translation";
+}
+
 // ---- Reading
 
-struct DocFree {
-    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+struct ReaderFree {
+    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
 };
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-struct ContextFree {
-    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
-};
+using Reader = std::unique_ptr<xmlTextReader, ReaderFree>;
 
-// Set by the declaration handlers when they stop the parser; reached through the context.
-struct Refusal {
-    std::int64_t line = 0;
-};
-
-void Refuse(void* context) {
-    auto* parser = static_cast<xmlParserCtxtPtr>(context);
-    auto* refusal = static_cast<Refusal*>(parser->_private);
-    if (refusal->line == 0)
-        refusal->line = std::max<std::int64_t>(1, xmlSAX2GetLineNumber(context));
-    xmlStopParser(parser);
-}
-void RefuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-    Refuse(context);
-}
-void RefuseAttributeList(void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar*,
-                         xmlEnumerationPtr values) {
-    xmlFreeEnumeration(values);  // the handler owns them
-    Refuse(context);
-}
-void RefuseElement(void* context, const xmlChar*, int, xmlElementContentPtr) {
-    Refuse(context);
-}
-void RefuseNotation(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-    Refuse(context);
-}
-void RefuseUnparsed(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-    Refuse(context);
-}
-
-// libxml2 2.9 checks each attribute of an element against all before it. Attribute values
-// hold no '<', so the '=' between two '<' bound an element's attributes (and xmlns
-// declarations); text with many '=' between two elements is refused with them.
-void CheckAttributeBound(std::string_view bytes, const std::string& file) {
-    std::int64_t line = 1, tagLine = 1, equals = 0;
-    for (char c : bytes) {
-        if (c == '\n') {
-            ++line;
-        } else if (c == '<') {
-            equals = 0;
-            tagLine = line;
-        } else if (c == '=' && ++equals > kMaxEqualsPerTag) {
-            Fail(FileLine(file, tagLine),
-                 "more than " + std::to_string(kMaxEqualsPerTag) +
-                     " '=' between two '<': an element with that many attributes would take "
-                     "quadratic time to read, so the file is refused");
-        }
+bool IsXliffNamespace(const xmlNs* ns) {
+    if (ns == nullptr) return true;
+    for (const char* name : kNamespaces) {
+        if (xmlStrcmp(ns->href, X(name)) == 0) return true;
     }
-}
-
-Doc Parse(std::string_view bytes, const std::string& file) {
-    std::unique_ptr<xmlParserCtxt, ContextFree> context(
-        xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
-    if (!context) Fail(file, "libxml2 cannot create a parser");
-    // No network, no DTD loaded, no entity substituted; errors are taken from the context
-    // rather than printed.
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                         XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA);
-    Refusal refusal;
-    context->_private = &refusal;
-    context->sax->entityDecl = RefuseEntity;
-    context->sax->attributeDecl = RefuseAttributeList;
-    context->sax->elementDecl = RefuseElement;
-    context->sax->notationDecl = RefuseNotation;
-    context->sax->unparsedEntityDecl = RefuseUnparsed;
-    xmlParseDocument(context.get());
-    Doc doc(context->myDoc);
-    context->myDoc = nullptr;
-    if (refusal.line > 0) {
-        Fail(FileLine(file, refusal.line),
-             "a declaration in the document type; XLIFF needs none, and entities are not read");
-    }
-    if (!context->wellFormed || !doc) {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        std::string where = file;
-        std::string message = "not well-formed XML";
-        if (error != nullptr) {
-            where = FileLine(file, error->line);
-            if (error->message != nullptr) {
-                message = error->message;
-                while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-                    message.pop_back();
-                }
-            }
-        }
-        Fail(where, PrintableUtf8(message));
-    }
-    return doc;
+    return false;
 }
 
 bool IsXliff(const xmlNode* node, const char* name) {
     if (node == nullptr || node->type != XML_ELEMENT_NODE) return false;
-    if (xmlStrcmp(node->name, X(name)) != 0) return false;
-    return node->ns == nullptr || xmlStrcmp(node->ns->href, X(kNamespace)) == 0;
+    return xmlStrcmp(node->name, X(name)) == 0 && IsXliffNamespace(node->ns);
 }
 
 // An attribute without a namespace; empty when missing.
@@ -268,7 +259,9 @@ UnitState State(const xmlNode* target, const std::string& text) {
     if (state == "translated" || state == "final" || state == "signed-off") {
         return UnitState::Translated;
     }
-    if (state == "new" || state == "needs-translation") return UnitState::Untranslated;
+    // A text marked untranslated is a draft (the translate toolkit writes a fuzzy PO message
+    // so), which is not lost silently.
+    if (state == "new" || state == "needs-translation") return UnitState::Draft;
     return UnitState::NeedsReview;
 }
 
@@ -280,6 +273,12 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     unit.source = Text(source, unit.markup);
     const xmlNode* target = Child(node, "target");
     if (target != nullptr) unit.target = Text(target, unit.markup);
+    // A tool's indentation inside <target>, which tools add whatever xml:space says.
+    if (const std::string_view kept = WithoutAddedBlanks(unit.source, unit.target);
+        kept.size() != unit.target.size()) {
+        unit.padded = !kept.empty();
+        unit.target = std::string(kept);
+    }
     unit.state = State(target, unit.target);
     const std::string resname = Attribute(node, "resname");
     if (DuplicateOrdinal(resname)) unit.context = resname;
@@ -298,48 +297,120 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     return unit;
 }
 
-// The units under a <body>, groups walked in document order with a stack of their own.
-void ReadBody(const xmlNode* body, const std::string& file, ExchangeCatalogue& catalogue) {
-    std::vector<const xmlNode*> next{body->children};
-    while (!next.empty()) {
-        const xmlNode* node = next.back();
-        if (node == nullptr) {
-            next.pop_back();
-            continue;
-        }
-        next.back() = node->next;
-        if (IsXliff(node, "trans-unit")) {
-            if (Attribute(node, "translate") == "no") {
-                ++catalogue.ignored;
-                continue;
+// A plural message, named by its first unit's source.
+ExchangeUnit PluralUnit(const xmlNode* group) {
+    ExchangeUnit unit;
+    unit.line = Line(group);
+    unit.plural = true;
+    for (const xmlNode* child = group->children; child != nullptr; child = child->next) {
+        if (IsXliff(child, "trans-unit")) {
+            if (const xmlNode* source = Child(child, "source")) {
+                bool markup = false;
+                unit.source = Text(source, markup);
             }
-            catalogue.units.push_back(ReadUnit(node, file));
-        } else if (IsXliff(node, "group")) {
-            if (Attribute(node, "restype") == "x-gettext-plurals") {
-                // One message with plural forms: named by its first unit's source.
-                ExchangeUnit unit;
-                unit.line = Line(node);
-                unit.plural = true;
-                for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-                    if (IsXliff(child, "trans-unit")) {
-                        if (const xmlNode* source = Child(child, "source")) {
-                            bool markup = false;
-                            unit.source = Text(source, markup);
-                        }
-                        break;
-                    }
-                }
-                catalogue.units.push_back(std::move(unit));
-                continue;
-            }
-            next.push_back(node->children);
+            break;
         }
     }
+    return unit;
 }
+
+void CheckRoot(const xmlNode* root, const std::string& file) {
+    const std::string where = FileLine(file, Line(root));
+    if (xmlStrcmp(root->name, X("xliff")) != 0) {
+        Fail(where, "the root element is <" + PrintableUtf8(Chars(root->name)) +
+                        ">, not <xliff>: not an XLIFF file");
+    }
+    if (!IsXliffNamespace(root->ns)) {
+        Fail(where, "the root element <xliff> is in the namespace '" +
+                        PrintableUtf8(Chars(root->ns->href)) +
+                        "', not that of XLIFF 1.0 (none), 1.1 or 1.2");
+    }
+    const std::string version = Attribute(root, "version");
+    if (version != "1.0" && version != "1.1" && version != "1.2") {
+        Fail(where,
+             "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.0, 1.1 and 1.2 are)");
+    }
+}
+
+// Reads the elements of an XLIFF document as libxml2's reader streams them: only the unit
+// being read is held as a tree, so memory follows the units taken, not the file's markup.
+class XliffReader {
+public:
+    XliffReader(const std::string& file, ExchangeCatalogue& catalogue)
+        : file_(file), catalogue_(catalogue) {}
+
+    // Element(): takes `node`, the start of an element at `depth`; true when its content is
+    // to be skipped (read whole, or of no interest).
+    bool Element(xmlTextReaderPtr reader, const xmlNode* node, size_t depth) {
+        path_.resize(depth);
+        const Kind parent = depth == 0 ? Kind::Document : path_.back();
+        Kind kind = Kind::Other;
+        if (parent == Kind::Document) {
+            CheckRoot(node, file_);
+            kind = Kind::Xliff;
+        } else if (parent == Kind::Xliff && IsXliff(node, "file")) {
+            File(node);
+            kind = Kind::File;
+        } else if (parent == Kind::File && IsXliff(node, "body")) {
+            kind = Kind::Body;
+        } else if ((parent == Kind::Body || parent == Kind::Group) &&
+                   (IsXliff(node, "trans-unit") || IsXliff(node, "group"))) {
+            if (IsXliff(node, "group") && Attribute(node, "restype") != "x-gettext-plurals") {
+                kind = Kind::Group;
+            } else {
+                Unit(xmlTextReaderExpand(reader));
+                return true;
+            }
+        }
+        path_.push_back(kind);
+        return kind == Kind::Other;
+    }
+
+    void Finish(std::int64_t rootLine) {
+        if (!seenFile_) Fail(FileLine(file_, rootLine), "no <file> element");
+    }
+
+private:
+    enum class Kind { Document, Xliff, File, Body, Group, Other };
+
+    void File(const xmlNode* node) {
+        const std::string source = Attribute(node, "source-language");
+        const std::string target = Attribute(node, "target-language");
+        if (!seenFile_) {
+            catalogue_.sourceLanguage = source;
+            catalogue_.targetLanguage = target;
+            catalogue_.languageLine = Line(node);
+            catalogue_.projectName = Attribute(node, "original");
+            seenFile_ = true;
+        } else if (source != catalogue_.sourceLanguage || target != catalogue_.targetLanguage) {
+            Fail(FileLine(file_, Line(node)), "this <file> names other languages than the first");
+        }
+    }
+
+    // A trans-unit or a group of plural forms, read whole.
+    void Unit(const xmlNode* node) {
+        if (node == nullptr) return;  // the reader failed; its error is reported
+        if (IsXliff(node, "group")) {
+            catalogue_.units.push_back(PluralUnit(node));
+        } else if (Attribute(node, "translate") == "no" ||
+                   Attribute(node, "restype") == "x-gettext-domain-header") {
+            // A PO header, as the translate toolkit carries it, is no text to translate.
+            ++catalogue_.ignored;
+        } else {
+            catalogue_.units.push_back(ReadUnit(node, file_));
+        }
+    }
+
+    const std::string& file_;
+    ExchangeCatalogue& catalogue_;
+    std::vector<Kind> path_;  // of the open elements
+    bool seenFile_ = false;
+};
 
 }  // namespace
 
 std::string WriteXliff(const ExchangeCatalogue& catalogue) {
+    const CaughtErrors errors;
     Writer out;
     out.Check(xmlTextWriterStartDocument(out.get(), "1.0", "UTF-8", nullptr));
     out.Start("xliff");
@@ -356,18 +427,18 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
         ++number;
         CheckCarried(unit.source, number, unit);
         CheckCarried(unit.target, number, unit);
+        const char* state = TargetState(unit);
         out.Start("trans-unit");
         out.Attribute("id", std::to_string(number));
         if (unit.context) out.Attribute("resname", XmlSafe(*unit.context));
+        // Tools built on the translate toolkit read a unit that is not approved as fuzzy.
+        if (std::string_view(state) == "translated") out.Attribute("approved", "yes");
         out.Attribute("xml:space", "preserve");
         out.Start("source");
         out.Text(unit.source);
         out.End();
         out.Start("target");
-        out.Attribute("state", unit.target.empty() || unit.state == UnitState::Untranslated
-                                   ? "needs-translation"
-                               : unit.state == UnitState::NeedsReview ? "needs-review-translation"
-                                                                      : "translated");
+        out.Attribute("state", state);
         out.Text(unit.target);
         out.End();
         for (const ExchangeOccurrence& occurrence : unit.occurrences) {
@@ -386,36 +457,39 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
 
 ExchangeCatalogue ReadXliff(std::string_view bytes, const std::string& file) {
     CheckExchangeSize(bytes, file);
-    CheckAttributeBound(bytes, file);
-    const Doc doc = Parse(bytes, file);
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!IsXliff(root, "xliff")) {
-        Fail(FileLine(file, root != nullptr ? Line(root) : 1),
-             "the root element is not <xliff> of XLIFF 1.2");
-    }
-    const std::string version = Attribute(root, "version");
-    if (version.rfind("1.", 0) != 0) {
-        Fail(FileLine(file, Line(root)),
-             "XLIFF version '" + PrintableUtf8(version) + "' is not read (1.2 is)");
-    }
     ExchangeCatalogue catalogue;
-    bool first = true;
-    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
-        if (!IsXliff(node, "file")) continue;
-        const std::string source = Attribute(node, "source-language");
-        const std::string target = Attribute(node, "target-language");
-        if (first) {
-            catalogue.sourceLanguage = source;
-            catalogue.targetLanguage = target;
-            catalogue.languageLine = Line(node);
-            catalogue.projectName = Attribute(node, "original");
-            first = false;
-        } else if (source != catalogue.sourceLanguage || target != catalogue.targetLanguage) {
-            Fail(FileLine(file, Line(node)), "this <file> names other languages than the first");
-        }
-        if (const xmlNode* body = Child(node, "body")) ReadBody(body, file, catalogue);
+    std::string decoded;
+    const std::string_view text = XmlAsUtf8(bytes, file, decoded, catalogue.notice);
+    CheckMarkupBounds(text, file);
+    const CaughtErrors errors;
+    // No network, no DTD loaded, no entity substituted; the declaration's encoding is
+    // ignored, as XmlAsUtf8 has decoded the text.
+    Reader reader(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                         XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA |
+                                         XML_PARSE_IGNORE_ENC));
+    if (!reader) Fail(file, "libxml2 cannot create a reader");
+    XliffReader xliff(file, catalogue);
+    std::int64_t rootLine = 0;
+    bool skip = false;
+    int status;
+    while ((status = skip ? xmlTextReaderNext(reader.get()) : xmlTextReaderRead(reader.get())) ==
+           1) {
+        skip = false;
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+        const xmlNode* node = xmlTextReaderCurrentNode(reader.get());
+        const int depth = xmlTextReaderDepth(reader.get());
+        if (node == nullptr || depth < 0) break;
+        if (depth == 0) rootLine = Line(node);
+        skip = xliff.Element(reader.get(), node, static_cast<size_t>(depth)) &&
+               !xmlTextReaderIsEmptyElement(reader.get());
     }
-    if (first) Fail(FileLine(file, Line(root)), "no <file> element");
+    if (status != 0 || errors.Any()) {
+        if (errors.Any()) Fail(FileLine(file, errors.Line()), errors.Message());
+        Fail(file, "not well-formed XML");
+    }
+    if (rootLine == 0) Fail(FileLine(file, 1), "no root element: not an XLIFF file");
+    xliff.Finish(rootLine);
     return catalogue;
 }
 
