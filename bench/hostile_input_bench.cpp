@@ -24,6 +24,7 @@
 
 #include "HeapCounter.h"
 #include "HostileShapes.h"
+#include "HostileTool.h"
 #include "Isolated.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/LanguageObjects.h"
@@ -139,38 +140,6 @@ Measurement LoadAndLookUp(const std::string& path, std::int64_t entries,
     return m;
 }
 
-#ifdef PARVOX_TOOL
-// `parvox check` on a tiny project: the time and resident set the tool takes whatever it
-// reads, subtracted from its figures on the benchmark's files.
-const ChildResult& CheckBaseline(const std::string& tiny) {
-    static const ChildResult baseline = [&] {
-        ChildResult best = RunCommand({PARVOX_TOOL, "check", tiny}, kLimits, {0, 1});
-        for (int i = 0; i < 4; ++i) {
-            ChildResult again = RunCommand({PARVOX_TOOL, "check", tiny}, kLimits, {0, 1});
-            best.measurement.seconds =
-                std::min(best.measurement.seconds, again.measurement.seconds);
-        }
-        return best;
-    }();
-    return baseline;
-}
-
-// Check(): `parvox check` on `path`, the fastest of three runs when one takes under a second.
-ChildResult Check(const std::string& path, const std::string& tiny) {
-    const ChildResult& baseline = CheckBaseline(tiny);
-    ChildResult result = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
-    for (int i = 0; i < 2 && result.outcome == Outcome::Ok && result.measurement.seconds < 1; ++i) {
-        const ChildResult again = RunCommand({PARVOX_TOOL, "check", path}, kLimits, {0, 1});
-        result.measurement.seconds =
-            std::min(result.measurement.seconds, again.measurement.seconds);
-    }
-    result.measurement.seconds =
-        std::max(1e-6, result.measurement.seconds - baseline.measurement.seconds);
-    result.measurement.heap = std::max<std::int64_t>(0, result.maxRss - baseline.maxRss);
-    return result;
-}
-#endif
-
 #if PARVOX_BENCH_ICONS
 // DecodeIcons(): the decoder's time on `bytes`; heap is the growth of the peak resident set
 // (Qt's image buffers bypass operator new), extra[0] is 1 when the icon was decoded, 0 when
@@ -284,15 +253,14 @@ ChildResult Run(Operation op, const Shape& shape, const TempDir& dir, const std:
             return RunIsolated([&] { return LoadIntoManager(path); }, kLimits);
         }
         case Operation::Check: {
-#ifdef PARVOX_TOOL
-            const std::string path = dir.Write(name, shape.bytes).string();
-            const std::string tiny = dir.Write("tiny.lng", Ordinary(1024).bytes).string();
-            return Check(path, tiny);
-#endif
-            break;
+            // The tool's start-up, measured on a tiny project, is subtracted.
+            const ToolInput tiny{
+                {{"tiny.lng", Ordinary(1024).bytes}}, {"check", "{dir}/tiny.lng"}, {0, 1}};
+            const ToolInput input{{{name, shape.bytes}}, {"check", "{dir}/" + name}, {0, 1}};
+            return RunTool(input, tiny, dir.Path().string(), kLimits);
         }
     }
-    return {Outcome::Failed, {}, 0, "not built with the parvox tool"};
+    return {Outcome::Failed, {}, 0, "unknown operation"};
 }
 
 // The ordinary file's result per operation and size, measured once, and its cost.
@@ -348,6 +316,84 @@ void ProjectCase(benchmark::State& state, const std::string& shapeName, Operatio
         state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
         Report(state, std::move(row));
     }
+}
+
+// --- Shapes that a command of the tool reads ------------------------------------------------
+
+// Files and arguments of a command at about a given size, and the (entry, distinct language)
+// pairs of what it builds, for the budget.
+struct ToolShape {
+    ToolInput input;
+    std::int64_t pairs = 0;
+};
+using MakeToolShape = ToolShape (*)(std::size_t size);
+
+// The ordinary input's result per generator and size, measured once.
+const OrdinaryFile& OrdinaryToolResult(MakeToolShape ordinary, std::size_t size,
+                                       const TempDir& dir) {
+    static std::map<std::pair<MakeToolShape, std::size_t>, OrdinaryFile> results;
+    auto it = results.find({ordinary, size});
+    if (it == results.end()) {
+        const ToolShape shape = ordinary(size);
+        OrdinaryFile file;
+        file.result = RunTool(shape.input, ordinary(4096).input, dir.Path().string(), kLimits);
+        file.cost = MsPerMb(file.result, static_cast<std::size_t>(shape.input.Bytes()));
+        it = results.emplace(std::pair{ordinary, size}, file).first;
+    }
+    return it->second;
+}
+
+// ToolCase(): the built tool on `hostile(size)` against `ordinary(size)`, each less the same
+// command on `ordinary` at 4 KiB (the tool's start-up). The cost is processor time per MB of
+// input; the heap figure is the growth of the peak resident set, against the budget.
+void ToolCase(benchmark::State& state, const std::string& shapeName, MakeToolShape hostile,
+              MakeToolShape ordinary, std::size_t size) {
+    for (auto _ : state) {
+        if (Stopped().count(shapeName) != 0) {
+            state.SkipWithError("not run: a smaller size of this shape went over a limit");
+            Row skipped;
+            skipped.shape = shapeName;
+            skipped.size = SizeLabel(size);
+            skipped.unit = "ms/MB";
+            skipped.note = "not run (a smaller size went over a limit)";
+            Rows().push_back(std::move(skipped));
+            return;
+        }
+        TempDir dir;
+        const ToolShape shape = hostile(size);
+        const auto bytes = static_cast<std::size_t>(shape.input.Bytes());
+        Row row;
+        row.shape = shapeName;
+        row.size = SizeLabel(size);
+        row.unit = "ms/MB";
+        row.megabytes = static_cast<double>(bytes) / kMiB;
+        row.pairs = shape.pairs;
+        row.budget = 3.0 * static_cast<double>(bytes) + 80.0 * static_cast<double>(shape.pairs);
+        row.hostile = RunTool(shape.input, ordinary(4096).input, dir.Path().string(), kLimits);
+        const OrdinaryFile& plain = OrdinaryToolResult(ordinary, size, dir);
+        row.ordinary = plain.result;
+        row.cost = MsPerMb(row.hostile, bytes);
+        row.ordinaryCost = plain.cost;
+        state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
+        Report(state, std::move(row));
+    }
+}
+
+// --- merge and extract ----------------------------------------------------------------------
+
+// A project that merge reads: `project` as in.lng, written to out.lng.
+ToolShape Merged(const Shape& project) {
+    ToolShape shape;
+    shape.input.files = {{"in.lng", project.bytes}};
+    shape.input.args = {"merge", "{dir}/in.lng", "-o", "{dir}/out.lng"};
+    shape.pairs = project.Pairs();
+    return shape;
+}
+ToolShape MergeOrdinary(std::size_t size) {
+    return Merged(Ordinary(size));
+}
+ToolShape MergeRepeatedEnglish(std::size_t size) {
+    return Merged(RepeatedEnglish(size));
 }
 
 // The catalogue's language IDs, as the host has them.
@@ -469,16 +515,34 @@ void Register() {
         {"1 repeated id=en, text_de lines", Operation::ReadStream, RepeatedEnglishGermanLines},
         {"2 every language: read", Operation::ReadStream, EveryCatalogueLanguage},
         {"2 every language: LoadFromFile", Operation::LoadFile, EveryCatalogueLanguage},
-#ifdef PARVOX_TOOL
         {"4 unknown IDs: parvox check", Operation::Check, UnknownLanguages},
-#endif
     };
     for (const ProjectShape& shape : shapes) {
+        if (shape.op == Operation::Check && !ToolBuilt()) continue;
         for (std::size_t size : sizes) {
             const std::string name =
                 std::string("BM_Hostile/") + shape.name + "/" + SizeLabel(size);
             benchmark::RegisterBenchmark(name.c_str(), ProjectCase, std::string(shape.name),
                                          shape.op, shape.make, size)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    struct CommandShape {
+        const char* name;
+        MakeToolShape hostile, ordinary;
+    };
+    const CommandShape commands[] = {
+        {"6 repeated id=en: parvox merge", MergeRepeatedEnglish, MergeOrdinary},
+    };
+    for (const CommandShape& shape : commands) {
+        if (!ToolBuilt()) break;
+        for (std::size_t size : sizes) {
+            const std::string name =
+                std::string("BM_Hostile/") + shape.name + "/" + SizeLabel(size);
+            benchmark::RegisterBenchmark(name.c_str(), ToolCase, std::string(shape.name),
+                                         shape.hostile, shape.ordinary, size)
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
