@@ -1,5 +1,6 @@
-// Hostile input: files shaped to make the reader, the lookup index, `parvox check` and the icon
-// decoder do work or hold memory growing faster than the file. Each shape is measured at three
+// Hostile input: files shaped to make the reader, the lookup index, the tool's commands (check,
+// merge, extract, run as the built tool) and the icon decoder do work or hold memory growing
+// faster than the file. Each shape is measured at three
 // sizes next to an ordinary file of the same size, every measurement in a child process of its
 // own with a time and memory limit, so a faulty build is reported instead of stalling.
 //
@@ -20,6 +21,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeapCounter.h"
@@ -239,6 +241,7 @@ double Budget(const Shape& shape) {
 }
 
 std::string SizeLabel(std::size_t bytes) {
+    if (bytes < (std::size_t{1} << 20)) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes >> 20) + " MB";
 }
 
@@ -395,6 +398,32 @@ ToolShape MergeOrdinary(std::size_t size) {
 ToolShape MergeRepeatedEnglish(std::size_t size) {
     return Merged(RepeatedEnglish(size));
 }
+ToolShape MergeOneTextManyOccurrences(std::size_t size) {
+    return Merged(OneTextManyOccurrences(size));
+}
+
+// A project and a source that extract reads (xgettext's time is the tool's: it is waited for).
+ToolShape Extracted(const Shape& project, std::string source) {
+    ToolShape shape;
+    shape.input.files = {{"app.lng", project.bytes}, {"a.cpp", std::move(source)}};
+    shape.input.args = {"extract", "{dir}/app.lng", "{dir}/a.cpp"};
+    shape.pairs = project.Pairs();
+    return shape;
+}
+// Half project, half source of new texts.
+ToolShape ExtractOrdinary(std::size_t size) {
+    return Extracted(Ordinary(size / 2), OrdinarySource(size / 2));
+}
+// The project lists English again and again; the source's texts become new entries.
+ToolShape ExtractRepeatedEnglish(std::size_t size) {
+    return Extracted(RepeatedEnglish(size / 2), OrdinarySource(size / 2));
+}
+ToolShape ExtractOneTextManyOccurrences(std::size_t size) {
+    return Extracted(Ordinary(size / 2), SourceOfOneText(size / 2));
+}
+ToolShape ExtractWarnings(std::size_t size) {
+    return Extracted(Ordinary(size / 2), SourceOfWarnings(size / 2));
+}
 
 // The catalogue's language IDs, as the host has them.
 std::vector<std::string> CatalogueIds() {
@@ -502,6 +531,16 @@ void IconCase(benchmark::State& state, int side) {
 }
 #endif
 
+// RegisterCase(): one case, run once and timed by hand, named "BM_Hostile/NAME".
+template <class Function, class... Args>
+void RegisterCase(const std::string& name, Function function, Args&&... args) {
+    benchmark::RegisterBenchmark(("BM_Hostile/" + name).c_str(), function,
+                                 std::forward<Args>(args)...)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void Register() {
     const std::vector<std::size_t> sizes{std::size_t{1} << 20, std::size_t{4} << 20,
                                          std::size_t{16} << 20};
@@ -520,49 +559,41 @@ void Register() {
     for (const ProjectShape& shape : shapes) {
         if (shape.op == Operation::Check && !ToolBuilt()) continue;
         for (std::size_t size : sizes) {
-            const std::string name =
-                std::string("BM_Hostile/") + shape.name + "/" + SizeLabel(size);
-            benchmark::RegisterBenchmark(name.c_str(), ProjectCase, std::string(shape.name),
-                                         shape.op, shape.make, size)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            RegisterCase(std::string(shape.name) + "/" + SizeLabel(size), ProjectCase,
+                         std::string(shape.name), shape.op, shape.make, size);
         }
     }
+    // xgettext's own time grows faster than its input (80,000 texts: 2.7 s), so extract's
+    // shapes are smaller.
+    const std::vector<std::size_t> extractSizes{std::size_t{256} << 10, std::size_t{1} << 20,
+                                                std::size_t{4} << 20};
     struct CommandShape {
         const char* name;
         MakeToolShape hostile, ordinary;
+        const std::vector<std::size_t>& sizes;
     };
     const CommandShape commands[] = {
-        {"6 repeated id=en: parvox merge", MergeRepeatedEnglish, MergeOrdinary},
+        {"6 repeated id=en: parvox merge", MergeRepeatedEnglish, MergeOrdinary, sizes},
+        {"6 repeated id=en: parvox extract", ExtractRepeatedEnglish, ExtractOrdinary, extractSizes},
+        {"7 one text everywhere: parvox merge", MergeOneTextManyOccurrences, MergeOrdinary, sizes},
+        {"7 one text everywhere: parvox extract", ExtractOneTextManyOccurrences, ExtractOrdinary,
+         extractSizes},
+        {"8 xgettext warnings: parvox extract", ExtractWarnings, ExtractOrdinary, extractSizes},
     };
     for (const CommandShape& shape : commands) {
         if (!ToolBuilt()) break;
-        for (std::size_t size : sizes) {
-            const std::string name =
-                std::string("BM_Hostile/") + shape.name + "/" + SizeLabel(size);
-            benchmark::RegisterBenchmark(name.c_str(), ToolCase, std::string(shape.name),
-                                         shape.hostile, shape.ordinary, size)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        for (std::size_t size : shape.sizes) {
+            RegisterCase(std::string(shape.name) + "/" + SizeLabel(size), ToolCase,
+                         std::string(shape.name), shape.hostile, shape.ordinary, size);
         }
     }
     for (std::int64_t entries : {8'000, 32'000, 64'000}) {
-        const std::string name =
-            "BM_Hostile/3 texts with one hash/" + std::to_string(entries / 1000) + "k entries";
-        benchmark::RegisterBenchmark(name.c_str(), CollidingCase, entries)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterCase("3 texts with one hash/" + std::to_string(entries / 1000) + "k entries",
+                     CollidingCase, entries);
     }
 #if PARVOX_BENCH_ICONS
     for (int side : {1024, 2048, 4096}) {
-        const std::string name = "BM_Hostile/5 icon/" + std::to_string(side) + " px";
-        benchmark::RegisterBenchmark(name.c_str(), IconCase, side)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterCase("5 icon/" + std::to_string(side) + " px", IconCase, side);
     }
 #endif
 }

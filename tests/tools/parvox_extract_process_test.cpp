@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
@@ -89,6 +90,37 @@ int ScratchDirectories(const std::filesystem::path& tmp) {
     return count;
 }
 
+// An extract of app.lng and a.cpp, written into `dir`, started there, and the stand-in
+// xgettext it started (Sleeper), which writes its process ID and sleeps.
+struct Started {
+    pid_t tool = -1;
+    pid_t xgettext = -1;
+};
+Started StartExtract(const TempDir& dir) {
+    dir.Write("app.lng", kProject);
+    dir.Write("a.cpp", "auto s = TranslateString(u\"Open\");\n");
+    Started started;
+    started.tool = ::fork();
+    if (started.tool == 0) {
+        if (::chdir(dir.Path().c_str()) == 0) {
+            ::execl(PARVOX_TOOL, PARVOX_TOOL, "extract", "app.lng", "a.cpp", nullptr);
+        }
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Slurp(dir / "xgettext.pid").find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    started.xgettext = std::atoi(Slurp(dir / "xgettext.pid").c_str());
+    return started;
+}
+
+// The body of a stand-in xgettext that StartExtract() waits for.
+std::string Sleeper(const TempDir& dir) {
+    return "echo $$ > '" + (dir / "xgettext.pid").string() + "'; exec sleep 60";
+}
+
 TEST(ExtractSource, XgettextReadsTheBytesThatWereChecked) {
     // The source becomes a FIFO just before xgettext starts: xgettext reading the path given
     // would wait for a writer for ever (the time-out ends the test's tool instead).
@@ -106,6 +138,44 @@ TEST(ExtractSource, XgettextReadsTheBytesThatWereChecked) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
     EXPECT_NE(Slurp(dir / "out.txt").find("app.lng: new text 'New' (a.cpp:2)"), std::string::npos)
         << Slurp(dir / "out.txt");
+}
+
+TEST(ExtractSource, ALongSourceIsReadInPiecesWithEveryTextAndLine) {
+    // xgettext reads a long source in pieces: every text is found, at its own line, also the
+    // calls that span lines and those beside a raw string that holds a call.
+    TempDir dir;
+    std::string source;
+    std::vector<std::string> expected;
+    int line = 1;
+    for (int n = 0; n < 6000; ++n) {
+        const std::string text = "Text " + std::to_string(n);
+        if (n % 7 == 0) {
+            source += "void f" + std::to_string(n) + "() {\n  TranslateString(\n    u\"" + text +
+                      "\");\n}\n";
+            expected.insert(expected.end(),
+                            {"text_id=" + text, "occurence=a.cpp:" + std::to_string(line + 2)});
+            line += 4;
+        } else if (n % 11 == 0) {
+            source += "auto r" + std::to_string(n) + " = R\"(TranslateString(u\"no\");\n)\";\n";
+            line += 2;
+        } else {
+            source += "auto s" + std::to_string(n) + " = TranslateString(u\"" + text + "\");\n";
+            expected.insert(expected.end(),
+                            {"text_id=" + text, "occurence=a.cpp:" + std::to_string(line)});
+            line += 1;
+        }
+    }
+    ASSERT_GT(source.size(), 3u * 64 * 1024);
+    dir.Write("a.cpp", source);
+    const ToolResult result = RunTool(dir.Path(), "extract --languages en new.lng a.cpp");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> found;
+    for (const std::string& projectLine : ProjectLines(dir / "new.lng")) {
+        if (projectLine.rfind("text_id=", 0) == 0 || projectLine.rfind("occurence=", 0) == 0) {
+            found.push_back(projectLine);
+        }
+    }
+    EXPECT_EQ(found, expected);
 }
 
 TEST(ExtractSource, XgettextWarningsAreSummarised) {
@@ -151,24 +221,10 @@ TEST(ExtractSource, XgettextMissingOrFailing) {
 TEST(ExtractSignals, AKilledExtractLeavesNeitherItsDirectoryNorXgettext) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         TempDir dir;
-        dir.Write("app.lng", kProject);
-        dir.Write("a.cpp", "auto s = TranslateString(u\"Open\");\n");
-        const StandIn standIn(dir,
-                              "echo $$ > '" + (dir / "xgettext.pid").string() + "'; exec sleep 60");
-        const pid_t tool = ::fork();
-        ASSERT_GE(tool, 0);
-        if (tool == 0) {
-            ::chdir(dir.Path().c_str());
-            ::execl(PARVOX_TOOL, PARVOX_TOOL, "extract", "app.lng", "a.cpp", nullptr);
-            ::_exit(127);
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(dir / "xgettext.pid") &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pid is written
-        const pid_t child = std::stoi(Slurp(dir / "xgettext.pid"));
+        const StandIn standIn(dir, Sleeper(dir));
+        const auto [tool, child] = StartExtract(dir);
+        ASSERT_GT(tool, 0);
+        ASSERT_GT(child, 0);
         EXPECT_EQ(ScratchDirectories(dir / "tmp"), 1);
         ::kill(tool, signal);
         int status = 0;
@@ -183,24 +239,10 @@ TEST(ExtractSignals, AKilledExtractLeavesNeitherItsDirectoryNorXgettext) {
 TEST(ExtractSignals, XgettextDiesWithAnExtractKilledOutright) {
     const std::string xgettext = RealXgettext();
     TempDir dir;
-    dir.Write("app.lng", kProject);
-    dir.Write("a.cpp", "auto s = TranslateString(u\"Open\");\n");
-    const StandIn standIn(dir,
-                          "echo $$ > '" + (dir / "xgettext.pid").string() + "'; exec sleep 60");
-    const pid_t tool = ::fork();
-    ASSERT_GE(tool, 0);
-    if (tool == 0) {
-        ::chdir(dir.Path().c_str());
-        ::execl(PARVOX_TOOL, PARVOX_TOOL, "extract", "app.lng", "a.cpp", nullptr);
-        ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::filesystem::exists(dir / "xgettext.pid") &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const pid_t child = std::stoi(Slurp(dir / "xgettext.pid"));
+    const StandIn standIn(dir, Sleeper(dir));
+    const auto [tool, child] = StartExtract(dir);
+    ASSERT_GT(tool, 0);
+    ASSERT_GT(child, 0);
     ::kill(tool, SIGKILL);
     ::waitpid(tool, nullptr, 0);
     for (int i = 0; i < 200 && ::kill(child, 0) == 0; ++i) {

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "Exchange.h"
 #include "PoFormat.h"
 #include "ScratchDirectory.h"
+#include "SourceCuts.h"
 #include "Utf8Text.h"
 #include "parvox/InputFile.h"
 
@@ -31,21 +34,42 @@ constexpr size_t kLineBytes = 300;
     throw Exception(std::string_view(message));
 }
 
-// The index N of a file name "sN" that xgettext was given; `count` when it is no such name.
-size_t SourceIndex(std::string_view name, size_t count) {
-    if (name.size() < 2 || name.size() > 10 || name[0] != 's' ||
+// xgettext reads the sources in pieces, "p0", "p1"... in the scratch directory: the lines
+// from `firstLine` on of files[file]. A piece ends after kPieceBytes or more where the source
+// may be cut (SourceCuts), and one run of xgettext reads pieces of kPieceBytes or more in all:
+// its time grows with the square of one text's occurrences in a run, and faster than its
+// input otherwise.
+constexpr std::uint64_t kPieceBytes = 64 * 1024;
+
+struct Piece {
+    size_t file;
+    std::uint64_t firstLine;
+    std::uint64_t bytes = 0;
+};
+
+// A source place from a piece's name and line as xgettext gives them: nothing when the name
+// is not one of a piece.
+std::optional<SourcePlace> PlaceOf(std::string_view name, std::uint64_t line,
+                                   const std::vector<Piece>& pieces,
+                                   const std::vector<std::string>& files) {
+    if (name.size() < 2 || name.size() > 10 || name[0] != 'p' ||
         name.find_first_not_of("0123456789", 1) != std::string_view::npos) {
-        return count;
+        return std::nullopt;
     }
     const size_t n = std::stoul(std::string(name.substr(1)));
-    return n < count ? n : count;
+    if (n >= pieces.size()) return std::nullopt;
+    const std::uint64_t at = line == 0 ? 0 : pieces[n].firstLine + line - 1;
+    return SourcePlace{files[pieces[n].file], at > std::numeric_limits<std::uint32_t>::max()
+                                                  ? 0u
+                                                  : static_cast<std::uint32_t>(at)};
 }
 
 // xgettext's error stream, summarised as it comes: the first kShownLines distinct lines, with
-// the names of the sources put back for "sN", and a count of the rest.
+// the sources' names and lines put back for the pieces' ("p3:12:"), and a count of the rest.
 class ErrorSummary {
 public:
-    explicit ErrorSummary(const std::vector<std::string>& files) : files_(files) {}
+    ErrorSummary(const std::vector<Piece>& pieces, const std::vector<std::string>& files)
+        : pieces_(pieces), files_(files) {}
 
     void Add(std::string_view bytes) {
         while (!bytes.empty()) {
@@ -72,9 +96,13 @@ private:
         std::string line = std::move(line_);
         line_.clear();
         const size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            const size_t n = SourceIndex(std::string_view(line).substr(0, colon), files_.size());
-            if (n < files_.size()) line.replace(0, colon, files_[n]);
+        const size_t end = colon == std::string::npos ? colon : line.find(':', colon + 1);
+        if (end != std::string::npos && end > colon + 1 && end - colon <= 10 &&
+            line.find_first_not_of("0123456789", colon + 1) == end) {
+            const auto place =
+                PlaceOf(std::string_view(line).substr(0, colon),
+                        std::stoull(line.substr(colon + 1, end - colon - 1)), pieces_, files_);
+            if (place) line.replace(0, end, place->file + ":" + std::to_string(place->line));
         }
         if (shown_.size() < kShownLines &&
             std::find(shown_.begin(), shown_.end(), line) == shown_.end()) {
@@ -84,6 +112,7 @@ private:
         }
     }
 
+    const std::vector<Piece>& pieces_;
     const std::vector<std::string>& files_;
     std::string line_;
     std::vector<std::string> shown_;
@@ -206,18 +235,45 @@ void ForEachCheckedPiece(const std::string& file, Checked checked) {
     }
 }
 
-// CopyCheckedSource(): `file`, checked as CheckUtf8Source does, copied to `copy` (a new file).
-// xgettext reads the copy: what it reads is what was checked, whatever happens to `file`.
-void CopyCheckedSource(const std::string& file, const std::filesystem::path& copy) {
-    FileDescriptor out(::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (out.get() < 0) Fail("Cannot create " + copy.string() + ": " + std::strerror(errno));
-    ForEachCheckedPiece(file, [&](std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(out.get(), bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) Fail("Cannot write " + copy.string() + ": " + std::strerror(errno));
-            bytes.remove_prefix(static_cast<size_t>(n));
+void WriteAll(const FileDescriptor& out, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(out.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("Cannot write " + name + ": " + std::strerror(errno));
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+// SplitCheckedSource(): files[file], checked as CheckUtf8Source does, copied into pieces in
+// `directory`, which are appended to `pieces`. xgettext reads the copies: what it reads is
+// what was checked, whatever happens to the file meanwhile.
+void SplitCheckedSource(const std::vector<std::string>& files, size_t file,
+                        const std::filesystem::path& directory, std::vector<Piece>& pieces) {
+    SourceCuts cuts;
+    FileDescriptor out;
+    std::string name;
+    std::uint64_t line = 1;
+    auto start = [&] {
+        name = (directory / ("p" + std::to_string(pieces.size()))).string();
+        out.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (out.get() < 0) Fail("Cannot create " + name + ": " + std::strerror(errno));
+        pieces.push_back(Piece{file, line});
+    };
+    start();
+    ForEachCheckedPiece(files[file], [&](std::string_view bytes) {
+        size_t from = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const bool cut = cuts.Feed(bytes[i]);
+            if (bytes[i] != '\n') continue;
+            ++line;
+            if (!cut || pieces.back().bytes + (i + 1 - from) < kPieceBytes) continue;
+            WriteAll(out, bytes.substr(from, i + 1 - from), name);
+            pieces.back().bytes += i + 1 - from;
+            from = i + 1;
+            start();
         }
+        WriteAll(out, bytes.substr(from), name);
+        pieces.back().bytes += bytes.size() - from;
     });
 }
 
@@ -239,27 +295,39 @@ std::string ReadOutput(const std::filesystem::path& po) {
     return bytes;
 }
 
-// The texts of xgettext's output, merging messages that differ only in context. The PO
-// reader is the import's, which reads many references to one text in linear time. The files
-// were given to xgettext as "s0", "s1"...: the names of files[0], files[1]...
-std::vector<FoundText> Found(const std::string& po, const std::vector<std::string>& files) {
-    const ExchangeCatalogue catalogue = ReadPo(po, "xgettext's output");
-    std::vector<FoundText> found;
-    std::unordered_map<String, size_t> index;
-    for (const ExchangeUnit& unit : catalogue.units) {
-        if (unit.source.empty()) continue;
-        String text = FromUtf8(unit.source);
-        auto [at, added] = index.try_emplace(text, found.size());
-        if (added) found.push_back(FoundText{std::move(text), {}});
-        FoundText& entry = found[at->second];
-        for (const ExchangeOccurrence& place : unit.occurrences) {
-            const size_t n = SourceIndex(place.file, files.size());
-            if (n >= files.size()) Fail("xgettext named a file it was not given: " + place.file);
-            entry.places.push_back(SourcePlace{files[n], place.line});
+// The texts that xgettext finds, in the order of first appearance, messages that differ only
+// in context merged; filled run by run.
+class FoundTexts {
+public:
+    FoundTexts(const std::vector<Piece>& pieces, const std::vector<std::string>& files)
+        : pieces_(pieces), files_(files) {}
+
+    // Add(): the texts of one run's output. The PO reader is the import's, which reads many
+    // references to one text in linear time.
+    void Add(const std::string& po) {
+        const ExchangeCatalogue catalogue = ReadPo(po, "xgettext's output");
+        for (const ExchangeUnit& unit : catalogue.units) {
+            if (unit.source.empty()) continue;
+            String text = FromUtf8(unit.source);
+            auto [at, added] = index_.try_emplace(text, found_.size());
+            if (added) found_.push_back(FoundText{std::move(text), {}});
+            FoundText& entry = found_[at->second];
+            for (const ExchangeOccurrence& place : unit.occurrences) {
+                const auto source = PlaceOf(place.file, place.line, pieces_, files_);
+                if (!source) Fail("xgettext named a file it was not given: " + place.file);
+                entry.places.push_back(*source);
+            }
         }
     }
-    return found;
-}
+
+    std::vector<FoundText> Take() { return std::move(found_); }
+
+private:
+    const std::vector<Piece>& pieces_;
+    const std::vector<std::string>& files_;
+    std::vector<FoundText> found_;
+    std::unordered_map<String, size_t> index_;
+};
 
 }  // namespace
 
@@ -270,50 +338,56 @@ void CheckUtf8Source(const std::string& file) {
 std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
                                    const ScanOptions& options, std::vector<std::string>& messages) {
     // xgettext writes a reference as "FILE:LINE", and a blank in FILE would split it when the
-    // PO text is read back. So it reads a private copy of each file, checked while copied, with
-    // a plain name: "s0", "s1"... stand for files[0], files[1]...
+    // PO text is read back: the pieces' plain names stand for the files.
     ScratchDirectory scratch("extract");
-    const std::filesystem::path po = scratch.Path() / "texts.po";
-    std::vector<std::string> copies;
-    for (size_t i = 0; i < files.size(); ++i) {
-        copies.push_back("s" + std::to_string(i));
-        CopyCheckedSource(files[i], scratch.Path() / copies.back());
-    }
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < files.size(); ++i) SplitCheckedSource(files, i, scratch.Path(), pieces);
+
     // Only the keywords named here: xgettext's own defaults (gettext, _ and the like) are
     // other libraries' calls. Every file is read as C++, headers included.
-    std::vector<std::string> argv = {"xgettext",
-                                     "--language=C++",
-                                     "--from-code=UTF-8",
-                                     "--add-location=full",
-                                     "--force-po",
-                                     "--no-wrap",
-                                     "--keyword",
-                                     "--keyword=TranslateString",
-                                     "--output=" + po.string()};
+    const std::filesystem::path po = scratch.Path() / "texts.po";
+    std::vector<std::string> common = {"xgettext",
+                                       "--language=C++",
+                                       "--from-code=UTF-8",
+                                       "--add-location=full",
+                                       "--force-po",
+                                       "--no-wrap",
+                                       "--keyword",
+                                       "--keyword=TranslateString",
+                                       "--output=" + po.string()};
     if (options.qt) {
         for (const char* keyword : {"tr", "QT_TR_NOOP", "QT_TRANSLATE_NOOP:2", "translate:2"}) {
-            argv.push_back(std::string("--keyword=") + keyword);
+            common.push_back(std::string("--keyword=") + keyword);
         }
     }
-    for (const std::string& keyword : options.keywords) argv.push_back("--keyword=" + keyword);
-    argv.push_back("--");
-    argv.insert(argv.end(), copies.begin(), copies.end());
+    for (const std::string& keyword : options.keywords) common.push_back("--keyword=" + keyword);
+    common.push_back("--");
 
-    ErrorSummary errors(files);
-    const int status = Run(argv, scratch, errors);
-    std::vector<std::string> said = errors.Lines();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::string message = "xgettext failed";
-        if (WIFEXITED(status)) {
-            message += " with exit status " + std::to_string(WEXITSTATUS(status));
-        } else if (WIFSIGNALED(status)) {
-            message += ", ended by signal " + std::to_string(WTERMSIG(status));
+    ErrorSummary errors(pieces, files);
+    FoundTexts found(pieces, files);
+    for (size_t next = 0; next < pieces.size();) {
+        std::vector<std::string> argv = common;
+        std::uint64_t bytes = 0;
+        do {
+            argv.push_back("p" + std::to_string(next));
+            bytes += pieces[next++].bytes;
+        } while (next < pieces.size() && bytes < kPieceBytes);
+        const int status = Run(argv, scratch, errors);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::string message = "xgettext failed";
+            if (WIFEXITED(status)) {
+                message += " with exit status " + std::to_string(WEXITSTATUS(status));
+            } else if (WIFSIGNALED(status)) {
+                message += ", ended by signal " + std::to_string(WTERMSIG(status));
+            }
+            for (const std::string& line : errors.Lines()) message += "; " + line;
+            Fail(message);
         }
-        for (const std::string& line : said) message += "; " + line;
-        Fail(message);
+        found.Add(ReadOutput(po));
     }
+    const std::vector<std::string> said = errors.Lines();
     messages.insert(messages.end(), said.begin(), said.end());
-    return Found(ReadOutput(po), files);
+    return found.Take();
 }
 
 }  // namespace parvox::tool

@@ -33,7 +33,8 @@ void CheckUtf8Source(const std::string& file);
 // ScanSources(): every text that `files` pass as a string literal to TranslateString (and to
 // the options' keywords), in the order of first appearance, each with every place it appears.
 // Each file is checked as CheckUtf8Source does while it is copied into a private directory
-// (ScratchDirectory), and xgettext reads the copies: what it reads is what was checked. What
+// (ScratchDirectory), in pieces where SourceCuts allows, and xgettext reads the copies, about
+// 64 KiB per run: what it reads is what was checked, and its time stays linear. What
 // xgettext says on its error stream (warnings) goes into `messages`: its first 20 distinct
 // lines, the files named as given, then "and N more lines" when there were more. Raises
 // Exception when xgettext cannot be run or fails, with those lines.
