@@ -115,6 +115,13 @@ ScratchDirectory::~ScratchDirectory() {
     }
 }
 
+void ScratchDirectory::RestoreSignals() {
+    if (!gArmed) return;
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], &gFormer[i], nullptr);
+    }
+}
+
 void ScratchDirectory::Attach(pid_t child) {
     gChild = child;
 }

@@ -31,6 +31,11 @@ public:
     // this process; 0 detaches it once it has been waited for.
     void Attach(pid_t child);
 
+    // RestoreSignals(): in a child between fork and exec, gives the signals back their
+    // handling from before any ScratchDirectory, so that the child's signals never remove the
+    // directory. Async-signal-safe.
+    static void RestoreSignals();
+
     // RemoveStale(): removes the directories named for `command` in the system's temporary
     // directory whose process no longer runs and that belong to this user; how many.
     static int RemoveStale(std::string_view command);

@@ -157,11 +157,18 @@ int Run(const std::vector<std::string>& argv, ScratchDirectory& scratch, ErrorSu
     const std::string directory = scratch.Path().string();
     Pipe stream;       // the child's error stream
     Pipe execFailure;  // errno of a failed exec; closed by a successful one
+    // The signals that end extract wait until the child is known to the scratch directory,
+    // and the child has its former handling of them.
+    sigset_t ending, former;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+    ::sigprocmask(SIG_BLOCK, &ending, &former);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid < 0) Fail("Cannot run " + argv[0] + ": " + std::strerror(errno));
     if (pid == 0) {
         // Only async-signal-safe calls from here on.
+        ScratchDirectory::RestoreSignals();
+        ::sigprocmask(SIG_SETMASK, &former, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
         ::setpgid(0, 0);
@@ -176,8 +183,13 @@ int Run(const std::vector<std::string>& argv, ScratchDirectory& scratch, ErrorSu
             ::write(execFailure.write.get(), &error, sizeof error);
         ::_exit(127);
     }
-    ::setpgid(pid, pid);  // as the child does, whichever runs first
-    scratch.Attach(pid);
+    if (pid > 0) {
+        ::setpgid(pid, pid);  // as the child does, whichever runs first
+        scratch.Attach(pid);
+    }
+    const int forkError = errno;
+    ::sigprocmask(SIG_SETMASK, &former, nullptr);
+    if (pid < 0) Fail("Cannot run " + argv[0] + ": " + std::strerror(forkError));
     stream.write.Reset();
     execFailure.write.Reset();
     char buffer[64 * 1024];
