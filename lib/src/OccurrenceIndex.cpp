@@ -5,41 +5,48 @@
 
 namespace parvox {
 
-std::size_t TOccurrenceIndex::Hash::operator()(const TOccurence* occurence) const {
+std::size_t TOccurrenceIndex::Hash::operator()(const Key& key) const {
     const std::hash<String> text;
-    std::size_t h = text(occurence->Filename());
-    h = h * 31 + occurence->Line();
-    return h * 31 + text(occurence->Component());
+    std::size_t h = std::hash<const TEntry*>()(key.entry);
+    h = h * 31 + text(key.occurence->Filename());
+    h = h * 31 + key.occurence->Line();
+    return h * 31 + text(key.occurence->Component());
 }
 
-bool TOccurrenceIndex::Same::operator()(const TOccurence* a, const TOccurence* b) const {
-    return a->Line() == b->Line() && a->Filename() == b->Filename() &&
-           a->Component() == b->Component();
+bool TOccurrenceIndex::Same::operator()(const Key& a, const Key& b) const {
+    return a.entry == b.entry && a.occurence->Line() == b.occurence->Line() &&
+           a.occurence->Filename() == b.occurence->Filename() &&
+           a.occurence->Component() == b.occurence->Component();
 }
 
-TOccurrenceIndex::Set& TOccurrenceIndex::Of(TEntry& entry) {
-    auto [at, added] = sets_.try_emplace(&entry);
-    if (added) {
-        try {
-            for (const TOccurence* occurence : *entry.Occurences()) at->second.insert(occurence);
-        } catch (...) {
-            sets_.erase(at);
-            throw;
+void TOccurrenceIndex::Index(const TEntry& entry) {
+    if (indexed_.count(&entry) != 0) return;
+    const size_t before = occurrences_.size();
+    try {
+        for (const TOccurence* occurence : *entry.Occurences()) {
+            occurrences_.insert(Key{&entry, occurence});
         }
+        indexed_.insert(&entry);
+    } catch (...) {
+        if (occurrences_.size() != before) {
+            for (const TOccurence* occurence : *entry.Occurences()) {
+                occurrences_.erase(Key{&entry, occurence});
+            }
+        }
+        throw;
     }
-    return at->second;
 }
 
 bool TOccurrenceIndex::Add(TEntry& entry, const String& file, std::uint32_t line,
                            const String& component) {
-    Set& set = Of(entry);
+    Index(entry);
     auto occurence = std::make_unique<TOccurence>(file, line, component);
-    if (set.count(occurence.get()) != 0) return false;
+    if (occurrences_.count(Key{&entry, occurence.get()}) != 0) return false;
     const TOccurence* added = occurence.get();
     TOccurenceList& list = *entry.Occurences();
     list.Add(std::move(occurence));
     try {
-        set.insert(added);
+        occurrences_.insert(Key{&entry, added});
     } catch (...) {
         list.Delete(list.Count() - 1);  // what the set does not know, the list must not have
         throw;
@@ -48,9 +55,13 @@ bool TOccurrenceIndex::Add(TEntry& entry, const String& file, std::uint32_t line
 }
 
 void TOccurrenceIndex::Clear(TEntry& entry) {
-    sets_.erase(&entry);
+    if (indexed_.count(&entry) != 0) {
+        for (const TOccurence* occurence : *entry.Occurences()) {
+            occurrences_.erase(Key{&entry, occurence});
+        }
+    }
     entry.Occurences()->Clear();
-    sets_.try_emplace(&entry);
+    indexed_.insert(&entry);
 }
 
 }  // namespace parvox

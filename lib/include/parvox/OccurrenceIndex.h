@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "parvox/Project.h"
@@ -27,17 +26,23 @@ public:
     void Clear(TEntry& entry);
 
 private:
+    // One set for every entry met: an entry's own set would cost an allocation of its own for
+    // each of the many entries with one or two occurrences.
+    struct Key {
+        const TEntry* entry;
+        const TOccurence* occurence;
+    };
     struct Hash {
-        std::size_t operator()(const TOccurence* occurence) const;
+        std::size_t operator()(const Key& key) const;
     };
     struct Same {
-        bool operator()(const TOccurence* a, const TOccurence* b) const;
+        bool operator()(const Key& a, const Key& b) const;
     };
-    using Set = std::unordered_set<const TOccurence*, Hash, Same>;
 
-    Set& Of(TEntry& entry);
+    void Index(const TEntry& entry);
 
-    std::unordered_map<const TEntry*, Set> sets_;
+    std::unordered_set<Key, Hash, Same> occurrences_;
+    std::unordered_set<const TEntry*> indexed_;
 };
 
 }  // namespace parvox
