@@ -1,6 +1,7 @@
 #include "HostileShapes.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace parvox::bench {
 namespace {
@@ -152,6 +153,53 @@ Shape TextEntries(std::int64_t entries, std::string (*text)(std::uint32_t)) {
     shape.languages = 2;
     shape.bytes = bytes.Take();
     return shape;
+}
+
+Shape OneTextManyOccurrences(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    text.Line("text_id=Open");
+    for (std::int64_t line = 1; text.Size() < size; ++line) {
+        text.Line("occurence=src/MainWindow.cpp:" + std::to_string(line));
+    }
+    text.Line("text_en=");
+    text.Line("text_de=Oeffnen");
+    Shape shape;
+    shape.bytes = text.Take();
+    shape.entries = 1;
+    shape.languages = 2;
+    return shape;
+}
+
+namespace {
+
+// Lines "void fN() { CALL }" up to `size` bytes, N counting from 0.
+std::string Source(std::size_t size, const std::function<std::string(std::int64_t)>& call) {
+    std::string text;
+    for (std::int64_t n = 0; text.size() < size; ++n) {
+        text += "void f" + std::to_string(n) + "() { " + call(n) + " }\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string OrdinarySource(std::size_t size) {
+    return Source(size, [](std::int64_t n) {
+        return "TranslateString(u\"Ordinary text " + Digits(n, 7) + "\");";
+    });
+}
+
+std::string SourceOfOneText(std::size_t size) {
+    return Source(size, [](std::int64_t) { return std::string("TranslateString(u\"Open\");"); });
+}
+
+std::string SourceOfWarnings(std::size_t size) {
+    return Source(size, [](std::int64_t) { return std::string("TranslateString(u\"\");"); });
 }
 
 }  // namespace parvox::bench

@@ -46,6 +46,17 @@ Shape EveryLanguage(std::size_t size, const std::vector<std::string>& ids);
 // each once; then ordinary entries.
 Shape UnknownLanguages(std::size_t size);
 
+// OneTextManyOccurrences(): English and German, and one entry whose occurrences, each at
+// another line of one file, fill the text to `size` bytes.
+Shape OneTextManyOccurrences(std::size_t size);
+
+// C++ sources for extract (UTF-8), about `size` bytes of one call per line:
+// OrdinarySource() a new text in every call, SourceOfOneText() "Open" in every call, and
+// SourceOfWarnings() the empty text, on which xgettext warns (three lines each).
+std::string OrdinarySource(std::size_t size);
+std::string SourceOfOneText(std::size_t size);
+std::string SourceOfWarnings(std::size_t size);
+
 // Texts of 34 characters that all have the same TextHash: sequences of 17 two-character
 // blocks, each "aq" or "ba". In any state of the hash the two blocks lead to the same state
 // ((h << 4 + c1) << 4 + c2 adds 16 * c1 + c2 = 1665 for both, and the folding of the top bits

@@ -1,8 +1,8 @@
-// Hostile input: files shaped to make the reader, the lookup index, `parvox check`, `parvox import
-// --xliff` and the icon decoder do work or hold memory growing faster than the file. Each shape
-// is measured at three sizes next to an ordinary file of the same size, every measurement in a
-// child process of its own with a time and memory limit, so a faulty build is reported instead
-// of stalling.
+// Hostile input: files shaped to make the reader, the lookup index, the tool's commands (check,
+// merge, extract, import --xliff, run as the built tool) and the icon decoder do work or hold
+// memory growing faster than the file. Each shape is measured at three sizes next to an
+// ordinary file of the same size, every measurement in a child process of its own with a time
+// and memory limit, so a faulty build is reported instead of stalling.
 //
 // Reported per case: cost per MB (or per lookup), the same for the ordinary file, their ratio,
 // and the peak heap against the budget: 3x the text plus 80 bytes per (entry, distinct
@@ -21,10 +21,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeapCounter.h"
 #include "HostileShapes.h"
+#include "HostileTool.h"
 #include "HostileXliff.h"
 #include "Isolated.h"
 #include "parvox/LanguageManager.h"
@@ -141,43 +143,6 @@ Measurement LoadAndLookUp(const std::string& path, std::int64_t entries,
     return m;
 }
 
-#ifdef PARVOX_TOOL
-// `parvox check` on a tiny project: the time and resident set the tool takes whatever it
-// reads, subtracted from its figures on the benchmark's files.
-const ChildResult& CheckBaseline(const std::string& tiny) {
-    static const ChildResult baseline = [&] {
-        ChildResult best = RunCommand({PARVOX_TOOL, "check", tiny}, kLimits, {0, 1});
-        for (int i = 0; i < 4; ++i) {
-            ChildResult again = RunCommand({PARVOX_TOOL, "check", tiny}, kLimits, {0, 1});
-            best.measurement.seconds =
-                std::min(best.measurement.seconds, again.measurement.seconds);
-        }
-        return best;
-    }();
-    return baseline;
-}
-
-// BestToolRun(): the tool with `argv`, the fastest of three runs when one takes under a
-// second; its time and resident set less `baseline`'s (heap: the resident set).
-ChildResult BestToolRun(const std::vector<std::string>& argv, const ChildResult& baseline) {
-    ChildResult result = RunCommand(argv, kLimits, {0, 1});
-    for (int i = 0; i < 2 && result.outcome == Outcome::Ok && result.measurement.seconds < 1; ++i) {
-        const ChildResult again = RunCommand(argv, kLimits, {0, 1});
-        result.measurement.seconds =
-            std::min(result.measurement.seconds, again.measurement.seconds);
-    }
-    result.measurement.seconds =
-        std::max(1e-6, result.measurement.seconds - baseline.measurement.seconds);
-    result.measurement.heap = std::max<std::int64_t>(0, result.maxRss - baseline.maxRss);
-    return result;
-}
-
-// Check(): `parvox check` on `path`.
-ChildResult Check(const std::string& path, const std::string& tiny) {
-    return BestToolRun({PARVOX_TOOL, "check", path}, CheckBaseline(tiny));
-}
-#endif
-
 #if PARVOX_BENCH_ICONS
 // DecodeIcons(): the decoder's time on `bytes`; heap is the growth of the peak resident set
 // (Qt's image buffers bypass operator new), extra[0] is 1 when the icon was decoded, 0 when
@@ -277,6 +242,7 @@ double Budget(const Shape& shape) {
 }
 
 std::string SizeLabel(std::size_t bytes) {
+    if (bytes < (std::size_t{1} << 20)) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes >> 20) + " MB";
 }
 
@@ -291,15 +257,14 @@ ChildResult Run(Operation op, const Shape& shape, const TempDir& dir, const std:
             return RunIsolated([&] { return LoadIntoManager(path); }, kLimits);
         }
         case Operation::Check: {
-#ifdef PARVOX_TOOL
-            const std::string path = dir.Write(name, shape.bytes).string();
-            const std::string tiny = dir.Write("tiny.lng", Ordinary(1024).bytes).string();
-            return Check(path, tiny);
-#endif
-            break;
+            // The tool's start-up, measured on a tiny project, is subtracted.
+            const ToolInput tiny{
+                {{"tiny.lng", Ordinary(1024).bytes}}, {"check", "{dir}/tiny.lng"}, {0, 1}};
+            const ToolInput input{{{name, shape.bytes}}, {"check", "{dir}/" + name}, {0, 1}};
+            return RunTool(input, tiny, dir.Path().string(), kLimits);
         }
     }
-    return {Outcome::Failed, {}, 0, "not built with the parvox tool"};
+    return {Outcome::Failed, {}, 0, "unknown operation"};
 }
 
 // The ordinary file's result per operation and size, measured once, and its cost.
@@ -355,6 +320,132 @@ void ProjectCase(benchmark::State& state, const std::string& shapeName, Operatio
         state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
         Report(state, std::move(row));
     }
+}
+
+// --- Shapes that a command of the tool reads ------------------------------------------------
+
+// Files and arguments of a command at about a given size, and the (entry, distinct language)
+// pairs of what it builds, for the budget.
+struct ToolShape {
+    ToolInput input;
+    std::int64_t pairs = 0;
+};
+using MakeToolShape = ToolShape (*)(std::size_t size);
+
+// The ordinary input's result per generator and size, measured once.
+const OrdinaryFile& OrdinaryToolResult(MakeToolShape ordinary, std::size_t size,
+                                       const TempDir& dir) {
+    static std::map<std::pair<MakeToolShape, std::size_t>, OrdinaryFile> results;
+    auto it = results.find({ordinary, size});
+    if (it == results.end()) {
+        const ToolShape shape = ordinary(size);
+        OrdinaryFile file;
+        file.result = RunTool(shape.input, ordinary(4096).input, dir.Path().string(), kLimits);
+        file.cost = MsPerMb(file.result, static_cast<std::size_t>(shape.input.Bytes()));
+        it = results.emplace(std::pair{ordinary, size}, file).first;
+    }
+    return it->second;
+}
+
+// ToolCase(): the built tool on `hostile(size)` against `ordinary(size)`, each less the same
+// command on `ordinary` at 4 KiB (the tool's start-up). The cost is processor time per MB of
+// input; the heap figure is the growth of the peak resident set, against the budget.
+void ToolCase(benchmark::State& state, const std::string& shapeName, MakeToolShape hostile,
+              MakeToolShape ordinary, std::size_t size) {
+    for (auto _ : state) {
+        if (Stopped().count(shapeName) != 0) {
+            state.SkipWithError("not run: a smaller size of this shape went over a limit");
+            Row skipped;
+            skipped.shape = shapeName;
+            skipped.size = SizeLabel(size);
+            skipped.unit = "ms/MB";
+            skipped.note = "not run (a smaller size went over a limit)";
+            Rows().push_back(std::move(skipped));
+            return;
+        }
+        TempDir dir;
+        const ToolShape shape = hostile(size);
+        const auto bytes = static_cast<std::size_t>(shape.input.Bytes());
+        Row row;
+        row.shape = shapeName;
+        row.size = SizeLabel(size);
+        row.unit = "ms/MB";
+        row.megabytes = static_cast<double>(bytes) / kMiB;
+        row.pairs = shape.pairs;
+        row.budget = 3.0 * static_cast<double>(bytes) + 80.0 * static_cast<double>(shape.pairs);
+        row.hostile = RunTool(shape.input, ordinary(4096).input, dir.Path().string(), kLimits);
+        const OrdinaryFile& plain = OrdinaryToolResult(ordinary, size, dir);
+        row.ordinary = plain.result;
+        row.cost = MsPerMb(row.hostile, bytes);
+        row.ordinaryCost = plain.cost;
+        state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
+        Report(state, std::move(row));
+    }
+}
+
+// --- merge and extract ----------------------------------------------------------------------
+
+// A project that merge reads: `project` as in.lng, written to out.lng.
+ToolShape Merged(const Shape& project) {
+    ToolShape shape;
+    shape.input.files = {{"in.lng", project.bytes}};
+    shape.input.args = {"merge", "{dir}/in.lng", "-o", "{dir}/out.lng"};
+    shape.pairs = project.Pairs();
+    return shape;
+}
+ToolShape MergeOrdinary(std::size_t size) {
+    return Merged(Ordinary(size));
+}
+ToolShape MergeRepeatedEnglish(std::size_t size) {
+    return Merged(RepeatedEnglish(size));
+}
+ToolShape MergeOneTextManyOccurrences(std::size_t size) {
+    return Merged(OneTextManyOccurrences(size));
+}
+
+// A project and a source that extract reads (xgettext's time is the tool's: it is waited for).
+ToolShape Extracted(const Shape& project, std::string source) {
+    ToolShape shape;
+    shape.input.files = {{"app.lng", project.bytes}, {"a.cpp", std::move(source)}};
+    shape.input.args = {"extract", "{dir}/app.lng", "{dir}/a.cpp"};
+    shape.pairs = project.Pairs();
+    return shape;
+}
+// Half project, half source of new texts.
+ToolShape ExtractOrdinary(std::size_t size) {
+    return Extracted(Ordinary(size / 2), OrdinarySource(size / 2));
+}
+// The project lists English again and again; the source's texts become new entries.
+ToolShape ExtractRepeatedEnglish(std::size_t size) {
+    return Extracted(RepeatedEnglish(size / 2), OrdinarySource(size / 2));
+}
+ToolShape ExtractOneTextManyOccurrences(std::size_t size) {
+    return Extracted(Ordinary(size / 2), SourceOfOneText(size / 2));
+}
+ToolShape ExtractWarnings(std::size_t size) {
+    return Extracted(Ordinary(size / 2), SourceOfWarnings(size / 2));
+}
+
+// --- import --xliff -------------------------------------------------------------------------
+
+// An XLIFF file that import reads into its project (the ordinary units change nothing, the
+// hostile ones are refused or not taken, so the project is not written). The budget counts
+// both files.
+ToolShape Imported(const XliffShape& xliff) {
+    ToolShape shape;
+    shape.input.files = {{"in.xlf", xliff.xliff}, {"app.lng", xliff.project.bytes}};
+    shape.input.args = {"import", "--xliff", "{dir}/in.xlf", "de", "{dir}/app.lng"};
+    shape.pairs = xliff.project.Pairs();
+    return shape;
+}
+ToolShape ImportOrdinaryXliff(std::size_t size) {
+    return Imported(OrdinaryXliff(size));
+}
+ToolShape ImportSharedSourceXliff(std::size_t size) {
+    return Imported(SharedSourceXliff(size));
+}
+ToolShape ImportNamespacesInScopeXliff(std::size_t size) {
+    return Imported(NamespacesInScopeXliff(size));
 }
 
 // The catalogue's language IDs, as the host has them.
@@ -463,82 +554,15 @@ void IconCase(benchmark::State& state, int side) {
 }
 #endif
 
-// --- XLIFF import through the tool ----------------------------------------------------------
-
-#ifdef PARVOX_TOOL
-// ImportXliff(): `parvox import --xliff` of the shape's file into its project, less a tiny
-// import's time and resident set (the project is not written: the ordinary units change
-// nothing, the hostile ones are refused or not taken).
-ChildResult ImportXliff(const XliffShape& shape, const TempDir& dir, const std::string& name) {
-    static const ChildResult baseline = [&] {
-        const XliffShape tiny = OrdinaryXliff(1024);
-        const std::string xlf = dir.Write("tiny.xlf", tiny.xliff).string();
-        const std::string lng = dir.Write("tiny.lng", tiny.project.bytes).string();
-        return BestToolRun({PARVOX_TOOL, "import", "--xliff", xlf, "de", lng}, ChildResult{});
-    }();
-    const std::string xlf = dir.Write(name + ".xlf", shape.xliff).string();
-    const std::string lng = dir.Write(name + ".lng", shape.project.bytes).string();
-    return BestToolRun({PARVOX_TOOL, "import", "--xliff", xlf, "de", lng}, baseline);
+// RegisterCase(): one case, run once and timed by hand, named "BM_Hostile/NAME".
+template <class Function, class... Args>
+void RegisterCase(const std::string& name, Function function, Args&&... args) {
+    benchmark::RegisterBenchmark(("BM_Hostile/" + name).c_str(), function,
+                                 std::forward<Args>(args)...)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
-
-// An XLIFF shape at `size`, against the ordinary file of that size. The budget: 3x the XLIFF
-// and project texts plus 80 bytes per (entry, language) pair.
-void XliffCase(benchmark::State& state, const std::string& shapeName,
-               XliffShape (*make)(std::size_t), std::size_t size) {
-    static std::map<std::size_t, OrdinaryFile> ordinaries;
-    for (auto _ : state) {
-        if (Stopped().count(shapeName) != 0) {
-            state.SkipWithError("not run: a smaller size of this shape went over a limit");
-            return;
-        }
-        TempDir dir;
-        const XliffShape shape = make(size);
-        auto it = ordinaries.find(size);
-        if (it == ordinaries.end()) {
-            const XliffShape ordinary = OrdinaryXliff(size);
-            OrdinaryFile file;
-            file.result = ImportXliff(ordinary, dir, "ordinary");
-            file.cost = MsPerMb(file.result, ordinary.xliff.size());
-            it = ordinaries.emplace(size, file).first;
-        }
-        Row row;
-        row.shape = shapeName;
-        row.size = SizeLabel(size);
-        row.unit = "ms/MB";
-        row.megabytes = static_cast<double>(shape.xliff.size()) / kMiB;
-        row.pairs = shape.project.Pairs();
-        row.budget = 3.0 * static_cast<double>(shape.xliff.size() + shape.project.bytes.size()) +
-                     80.0 * static_cast<double>(row.pairs);
-        row.hostile = ImportXliff(shape, dir, "hostile");
-        row.ordinary = it->second.result;
-        row.cost = MsPerMb(row.hostile, shape.xliff.size());
-        row.ordinaryCost = it->second.cost;
-        state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
-        Report(state, std::move(row));
-    }
-}
-
-void RegisterXliff(const std::vector<std::size_t>& sizes) {
-    const struct {
-        const char* name;
-        XliffShape (*make)(std::size_t);
-    } shapes[] = {
-        {"6 XLIFF units sharing a source", SharedSourceXliff},
-        {"7 XLIFF namespaces in scope", NamespacesInScopeXliff},
-    };
-    for (const auto& shape : shapes) {
-        for (std::size_t size : sizes) {
-            const std::string name =
-                std::string("BM_Hostile/") + shape.name + ": import/" + SizeLabel(size);
-            benchmark::RegisterBenchmark(name.c_str(), XliffCase, std::string(shape.name),
-                                         shape.make, size)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        }
-    }
-}
-#endif
 
 void Register() {
     const std::vector<std::size_t> sizes{std::size_t{1} << 20, std::size_t{4} << 20,
@@ -553,39 +577,46 @@ void Register() {
         {"1 repeated id=en, text_de lines", Operation::ReadStream, RepeatedEnglishGermanLines},
         {"2 every language: read", Operation::ReadStream, EveryCatalogueLanguage},
         {"2 every language: LoadFromFile", Operation::LoadFile, EveryCatalogueLanguage},
-#ifdef PARVOX_TOOL
         {"4 unknown IDs: parvox check", Operation::Check, UnknownLanguages},
-#endif
     };
     for (const ProjectShape& shape : shapes) {
+        if (shape.op == Operation::Check && !ToolBuilt()) continue;
         for (std::size_t size : sizes) {
-            const std::string name =
-                std::string("BM_Hostile/") + shape.name + "/" + SizeLabel(size);
-            benchmark::RegisterBenchmark(name.c_str(), ProjectCase, std::string(shape.name),
-                                         shape.op, shape.make, size)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            RegisterCase(std::string(shape.name) + "/" + SizeLabel(size), ProjectCase,
+                         std::string(shape.name), shape.op, shape.make, size);
+        }
+    }
+    // xgettext's own time grows faster than its input (80,000 texts: 2.7 s), so extract's
+    // shapes are smaller.
+    const std::vector<std::size_t> extractSizes{std::size_t{256} << 10, std::size_t{1} << 20,
+                                                std::size_t{4} << 20};
+    struct CommandShape {
+        const char* name;
+        MakeToolShape hostile, ordinary;
+        const std::vector<std::size_t>& sizes;
+    };
+    const CommandShape commands[] = {
+        {"6 repeated id=en: parvox merge", MergeRepeatedEnglish, MergeOrdinary, sizes},
+        {"6 repeated id=en: parvox extract", ExtractRepeatedEnglish, ExtractOrdinary, extractSizes},
+        {"7 one text everywhere: parvox merge", MergeOneTextManyOccurrences, MergeOrdinary, sizes},
+        {"7 one text everywhere: parvox extract", ExtractOneTextManyOccurrences, ExtractOrdinary,
+         extractSizes},
+        {"8 xgettext warnings: parvox extract", ExtractWarnings, ExtractOrdinary, extractSizes},
+    };
+    for (const CommandShape& shape : commands) {
+        if (!ToolBuilt()) break;
+        for (std::size_t size : shape.sizes) {
+            RegisterCase(std::string(shape.name) + "/" + SizeLabel(size), ToolCase,
+                         std::string(shape.name), shape.hostile, shape.ordinary, size);
         }
     }
     for (std::int64_t entries : {8'000, 32'000, 64'000}) {
-        const std::string name =
-            "BM_Hostile/3 texts with one hash/" + std::to_string(entries / 1000) + "k entries";
-        benchmark::RegisterBenchmark(name.c_str(), CollidingCase, entries)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterCase("3 texts with one hash/" + std::to_string(entries / 1000) + "k entries",
+                     CollidingCase, entries);
     }
-#ifdef PARVOX_TOOL
-    RegisterXliff(sizes);
-#endif
 #if PARVOX_BENCH_ICONS
     for (int side : {1024, 2048, 4096}) {
-        const std::string name = "BM_Hostile/5 icon/" + std::to_string(side) + " px";
-        benchmark::RegisterBenchmark(name.c_str(), IconCase, side)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterCase("5 icon/" + std::to_string(side) + " px", IconCase, side);
     }
 #endif
 }

@@ -28,6 +28,14 @@ TEntry::TEntry(const TEntry& from, const TLanguageList* languages, TProject* pro
     }
 }
 
+TEntry::TEntry(String name, const std::vector<TLanguage*>& languages, TProject* project)
+    : TEntry(std::move(name), project) {
+    FTranslations.Reserve(static_cast<int>(languages.size()));
+    for (TLanguage* language : languages) {
+        FTranslations.Add(std::make_unique<TTranslation>(language, String()));
+    }
+}
+
 TEntry::TEntry(String name, StringView occurenceLine, TProject* project)
     : TEntry(std::move(name), project) {
     FOccurences.Add(std::make_unique<TOccurence>(occurenceLine));

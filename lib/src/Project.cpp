@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "parvox/Project.h"
 
 namespace parvox {
@@ -45,6 +47,15 @@ TProject::~TProject() = default;
 void TProject::SetChanged(bool value) {
     FChanged = value;
     if (FOnChanged) FOnChanged(this);
+}
+
+std::vector<TLanguage*> TProject::DistinctLanguages() const {
+    std::vector<TLanguage*> out;
+    std::unordered_set<const TLanguage*> seen;
+    for (TLanguage* language : FLanguages) {
+        if (seen.insert(language).second) out.push_back(language);
+    }
+    return out;
 }
 
 void TProject::AddLanguage(TLanguage* lang) {

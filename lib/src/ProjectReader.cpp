@@ -55,7 +55,9 @@ private:
     void SkipLanguage(std::int64_t number, StringView line, StringView id);
     TLanguage* CatalogueLanguage(std::uint64_t key);
     TLanguage* ProjectLanguage(std::uint64_t key) const;
-    void AddLanguage(std::uint64_t key, TLanguage* language);
+    // AddLanguage(): appends `language`, which `line` names, to the project's languages; the
+    // observer hears of a language listed again.
+    void AddLanguage(std::uint64_t key, TLanguage* language, StringView line);
     void FillEntries();
 
     TProject& project_;
@@ -78,6 +80,7 @@ private:
     std::unordered_map<std::uint64_t, TLanguage*> byId_;
     std::unordered_map<const TLanguage*, std::uint32_t> numberOf_;
     std::vector<TLanguage*> distinct_;
+    std::vector<std::int64_t> firstListed_;  // per number: the line that first listed it
 };
 
 TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
@@ -101,11 +104,14 @@ TLanguage* Reader::ProjectLanguage(std::uint64_t key) const {
     return it == byId_.end() ? nullptr : it->second;
 }
 
-void Reader::AddLanguage(std::uint64_t key, TLanguage* language) {
+void Reader::AddLanguage(std::uint64_t key, TLanguage* language, StringView line) {
     project_.Languages()->Add(language);
     if (byId_.try_emplace(key, language).second) {
         numberOf_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
         distinct_.push_back(language);
+        firstListed_.push_back(number_);
+    } else if (observer_ != nullptr) {
+        observer_->LanguageListedAgain(number_, line, firstListed_[numberOf_.at(language)]);
     }
 }
 
@@ -182,7 +188,7 @@ void Reader::ReadLine(StringView line, std::int64_t number) {
             } else {
                 const std::uint64_t key = LanguageKey(id);
                 if (TLanguage* language = CatalogueLanguage(key)) {
-                    AddLanguage(key, language);
+                    AddLanguage(key, language, line);
                 } else {
                     SkipLanguage(number_, line, id);
                 }
@@ -247,7 +253,7 @@ void Reader::ReadEntryLine(StringView line) {
             SkipLanguage(number_, line, id);
             return;
         }
-        AddLanguage(key, language);
+        AddLanguage(key, language, line);
     }
     auto translation =
         std::make_unique<TTranslation>(language, UnescapeLineBreaks(TranslationValue(line)));

@@ -145,6 +145,7 @@ struct CollectorCase {
     std::vector<Entry> before;
     std::vector<std::pair<const char16_t*, const char16_t*>> added;  // source, component
     std::vector<std::string> after;                                  // as Describe() gives it
+    std::vector<const char16_t*> languages = {u"en", u"de"};         // the project lists these
 };
 
 std::vector<CollectorCase> CollectorCases() {
@@ -172,6 +173,13 @@ std::vector<CollectorCase> CollectorCases() {
          {{u"Exit", u"Beenden", {}}, {u"Exit", u"Verlassen", {}}},
          {{u"Exit", u"btnExit"}},
          {"Exit @frmMain:0:btnExit en= de=Beenden", "Exit en= de=Verlassen"}},
+        // A language the project lists twice gives a new entry one translation, as the reader
+        // gives every entry.
+        {"LanguageListedTwice",
+         {},
+         {{u"Exit", u"btnExit"}},
+         {"Exit @frmMain:0:btnExit en= de="},
+         {u"en", u"de", u"en"}},
     };
 }
 
@@ -180,8 +188,7 @@ class TextCollectorTest : public ::testing::TestWithParam<CollectorCase> {};
 TEST_P(TextCollectorTest, AddsEachPlaceOnce) {
     TestHost host;
     TLanguageList languages(false);
-    languages.Add(host.Lang(u"en"));
-    languages.Add(host.Lang(u"de"));
+    for (const char16_t* id : GetParam().languages) languages.Add(host.Lang(id));
     TProject project(u"Collected", &languages);
     for (const CollectorCase::Entry& before : GetParam().before) {
         auto entry = std::make_unique<TEntry>(before.text, &project);

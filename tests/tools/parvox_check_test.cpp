@@ -69,6 +69,17 @@ std::string LatePrimaryReport() {
     return out;
 }
 
+// What check prints for repeated_language.lng: "id=en" listed again on lines 9 to 19, and
+// "id=de" on line 20; ten lines shown.
+std::string RepeatedLanguageReport() {
+    std::string out;
+    for (int line = 9; line <= 18; ++line) {
+        out += "repeated_language.lng:" + std::to_string(line) +
+               ": a language listed again counts once: 'id=en' (first listed on line 7)\n";
+    }
+    return out + "repeated_language.lng: and 2 more lines: a language listed again counts once\n";
+}
+
 std::vector<CheckCase> CheckCases() {
     return {
         // check: one kind of finding per fixture.
@@ -83,6 +94,12 @@ std::vector<CheckCase> CheckCases() {
          "blanks at an end where the source text has none\n"
          "padded.lng: entry 'Save': its de translation 'Speichern ' has blanks at an end where the "
          "source text has none\n",
+         true},
+        {"LanguageListedAgain", "check repeated_language.lng", 1, RepeatedLanguageReport(), true},
+        {"StatsLanguageListedAgain", "stats repeated_language.lng", 0,
+         "FILE                   PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE\n"
+         "repeated_language.lng  Check    en (primary)        1           1  100.0%\n"
+         "repeated_language.lng  Check    de                  1           1  100.0%\n",
          true},
         {"Duplicates", "check duplicates.lng", 1,
          "duplicates.lng: source text 'Line one\\nLine two' appears 2 times\n", true},
@@ -109,7 +126,9 @@ std::vector<CheckCase> CheckCases() {
          "skipped.lng:18: ignored: before the first entry: 'text_de=Vor'\n"
          "skipped.lng:21: ignored: the occurrence does not parse: 'occurence=main.src:x'\n"
          "skipped.lng:25: entry dropped: no translation line: 'text_id=No'\n"
-         "skipped.lng:28: the rest of the line from U+0000 on is ignored: 'text_en=Maybe'\n",
+         "skipped.lng:28: the rest of the line from U+0000 on is ignored: 'text_en=Maybe'\n"
+         "skipped.lng:15: a language listed again counts once: 'id=de' (first listed on line "
+         "14)\n",
          true},
         {"JunkReportsBounded", "check junk.lng", 1, JunkReport(), true},
         // A byte-order mark and a last line without CR LF, read as the reader reads them.

@@ -229,6 +229,20 @@ TEST(ExtractNew, CreatesTheProjectWithItsLanguagesAndKeepsPermissions) {
                   std::filesystem::perms::group_read);
 }
 
+TEST(ExtractLanguages, ALanguageListedAgainCountsOnce) {
+    TempDir dir;
+    dir.Write("a.cpp", kSource);
+    dir.Write("app.lng",
+              ProjectText({"[settings]", "name=App", "primarylanguage=en", "[languages]", "id=en",
+                           "id=de", "id=en", "id=en", "id=de", "[entries]", "text_id=Open",
+                           "occurence=old.cpp:1", "text_en=", "text_de=Öffnen", "text_id=Gone",
+                           "text_en=", "text_de=Weg"}));
+    const ToolResult result = RunTool(dir.Path(), "extract app.lng a.cpp");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ProjectLines(dir / "app.lng"),
+              Written("App", {"en", "de"}, {kOpenFound, kGoneKept, kTwoLines}));
+}
+
 TEST(ExtractNew, AProjectTheWriterRefusesIsNotCreated) {
     // The catalogue's Indonesian has the ID "id", which a project cannot store.
     TempDir dir;

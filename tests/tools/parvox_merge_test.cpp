@@ -65,6 +65,29 @@ const std::string kB = ProjectText({
     "text_de=Schließen",
 });
 
+// A as a careless script writes it: every language listed again and again.
+const std::string kRepeated = ProjectText({
+    "[settings]",
+    "name=A",
+    "primarylanguage=en",
+    "[options]",
+    "importdir=src",
+    "[languages]",
+    "id=en",
+    "id=de",
+    "id=en",
+    "id=de",
+    "id=en",
+    "[entries]",
+    "text_id=Open",
+    "text_en=",
+    "text_de=Öffnen",
+    "text_id=Save",
+    "occurence=a.cpp:1",
+    "text_en=",
+    "text_de=Speichern",
+});
+
 const Lines kMerged = {
     "[settings]",
     "version=1",
@@ -117,6 +140,8 @@ std::vector<MergeCase> MergeCases() {
          "b.lng: 'Close' appears again in this project; no translation changed\n"
          "out.lng: 3 entries from 2 projects, 3 duplicates\n",
          ""},
+        {"LanguagesListedAgainCountOnce", "repeated.lng b.lng -o out.lng", 0, kMerged,
+         "out.lng: 3 entries from 2 projects, 3 duplicates\n", ""},
         {"OutputOptionFirst", "--output=out.lng a.lng b.lng", 0, kMerged, "3 duplicates", ""},
         {"OneProject", "a.lng -o out.lng", 0,
          Lines{"[settings]",
@@ -173,6 +198,7 @@ protected:
     MergeTest() {
         dir.Write("a.lng", kA);
         dir.Write("b.lng", kB);
+        dir.Write("repeated.lng", kRepeated);
         dir.Write("broken.lng", ProjectText({"[settings]", "name=Broken"}));
         dir.Write("skips.lng",
                   ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=qq", "id=en",

@@ -64,12 +64,12 @@ public:
             *last = {String(line.languageId), {1 + earlier, line.line}};
             return;
         }
-        Reason& reason = reasons_[static_cast<size_t>(line.reason)];
-        ++reason.count;
-        reason.first.push_back(Shown{line.line, Excerpt(line.text)});
-        // Reports come nearly in line order; keeping the smallest line numbers makes the
-        // selection exact while holding a bounded number of lines.
-        if (reason.first.size() >= 4 * kShown) Trim(reason.first);
+        Keep(reasons_[static_cast<size_t>(line.reason)], Shown{line.line, Excerpt(line.text)});
+    }
+
+    void LanguageListedAgain(std::int64_t line, StringView text, std::int64_t firstLine) override {
+        Keep(repeated_, Shown{line, Excerpt(text) + " (first listed on line " +
+                                        std::to_string(firstLine) + ")"});
     }
 
     // Print(): one line per report shown, each starting with the file name (and the line
@@ -98,23 +98,11 @@ public:
             ++printed;
         }
         for (size_t r = 0; r < reasons_.size(); ++r) {
-            Reason& reason = reasons_[r];
-            Trim(reason.first);
-            const std::string_view message = Message(static_cast<TSkipReason>(r));
-            for (const Shown& shown : reason.first) {
-                out << file << ":" << shown.line << ": " << message;
-                if (static_cast<TSkipReason>(r) != TSkipReason::OddLastByte) {
-                    out << ": " << shown.text;
-                }
-                out << "\n";
-                ++printed;
-            }
-            if (reason.count > static_cast<std::int64_t>(reason.first.size())) {
-                out << file << ": and " << reason.count - reason.first.size()
-                    << " more lines: " << message << "\n";
-                ++printed;
-            }
+            const auto reason = static_cast<TSkipReason>(r);
+            printed += PrintLines(file, reasons_[r], Message(reason),
+                                  reason != TSkipReason::OddLastByte, out);
         }
+        printed += PrintLines(file, repeated_, "a language listed again counts once", true, out);
         return printed;
     }
 
@@ -132,6 +120,34 @@ private:
         std::int64_t count = 0;
         std::vector<Shown> first;
     };
+
+    // Keep(): one more line of `reason`. Reports come nearly in line order; keeping the
+    // smallest line numbers makes the selection exact while holding a bounded number of lines.
+    static void Keep(Reason& reason, Shown shown) {
+        ++reason.count;
+        reason.first.push_back(std::move(shown));
+        if (reason.first.size() >= 4 * kShown) Trim(reason.first);
+    }
+
+    // PrintLines(): the lines kept of `reason`, each "FILE:LINE: MESSAGE" (": TEXT" too when
+    // `withText`), then how many more there were; the number of lines printed.
+    static int PrintLines(const std::string& file, Reason& reason, std::string_view message,
+                          bool withText, std::ostream& out) {
+        int printed = 0;
+        Trim(reason.first);
+        for (const Shown& shown : reason.first) {
+            out << file << ":" << shown.line << ": " << message;
+            if (withText) out << ": " << shown.text;
+            out << "\n";
+            ++printed;
+        }
+        if (reason.count > static_cast<std::int64_t>(reason.first.size())) {
+            out << file << ": and " << reason.count - reason.first.size()
+                << " more lines: " << message << "\n";
+            ++printed;
+        }
+        return printed;
+    }
 
     static void Trim(std::vector<Shown>& lines) {
         std::stable_sort(lines.begin(), lines.end());
@@ -178,6 +194,7 @@ private:
     std::vector<std::pair<String, UnknownLanguage>> shownLanguages_;  // at most kShown
     std::vector<std::uint64_t> otherLanguageLines_;                   // LanguageKey per line
     std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
+    Reason repeated_;  // "id=" lines of languages listed already
 };
 
 // The languages whose translation of `entry` `rule` counts as missing, each ID once, in the

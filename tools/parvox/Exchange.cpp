@@ -74,16 +74,6 @@ TTranslation* TranslationIn(TEntry& entry, const TLanguage& language) {
     return nullptr;
 }
 
-// The project's languages, each once, in the order they are first listed.
-std::vector<TLanguage*> DistinctLanguages(TProject& project) {
-    std::vector<TLanguage*> out;
-    std::unordered_set<const TLanguage*> seen;
-    for (TLanguage* language : *project.Languages()) {
-        if (seen.insert(language).second) out.push_back(language);
-    }
-    return out;
-}
-
 // An occurrence for a new entry, when its text form reads back as the same occurrence (the
 // project file does not quote names).
 std::unique_ptr<TOccurence> StorableOccurrence(const ExchangeOccurrence& from) {
@@ -251,7 +241,7 @@ private:
         AddLanguage();
         auto owned = std::make_unique<TEntry>(source, &project_);
         TEntry* entry = owned.get();
-        for (TLanguage* language : DistinctLanguages(project_)) {
+        for (TLanguage* language : project_.DistinctLanguages()) {
             entry->Translations()->Add(std::make_unique<TTranslation>(
                 language, language == &language_ ? target : String()));
         }

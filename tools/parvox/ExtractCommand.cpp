@@ -17,6 +17,7 @@
 #include "ProjectSave.h"
 #include "SourceScan.h"
 #include "parvox/LanguageObjects.h"
+#include "parvox/OccurrenceIndex.h"
 
 namespace parvox::tool {
 
@@ -135,6 +136,7 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
             ReadInputs("extract", err, [&] { project = ReadProjectToChange(*locked); });
         if (status != kExitOk) return status;
         locked->Content().Clear();
+        ListLanguagesOnce(*project);
     } else {
         if (!parsed.hasLanguages) {
             return UsageError("extract",
@@ -164,6 +166,8 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::ostringstream report;
     std::unordered_map<String, std::vector<TEntry*>> byText;
     for (TEntry* entry : *project->Entries()) byText[entry->Name()].push_back(entry);
+    const std::vector<TLanguage*> languages = project->DistinctLanguages();
+    TOccurrenceIndex occurrences;
     std::unordered_set<const TEntry*> seen;
     std::set<std::string> unrecordable;
     int added = 0;
@@ -172,7 +176,7 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (auto it = byText.find(text.text); it != byText.end()) {
             entries = it->second;
         } else {
-            entries.push_back(AddEntry(*project, text.text));
+            entries.push_back(AddEntry(*project, text.text, languages));
             ++added;
             report << shown << ": new text " << QuoteText(text.text);
             if (!text.places.empty()) report << " (" << Place(text.places.front()) << ")";
@@ -180,10 +184,10 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         for (TEntry* entry : entries) {
             seen.insert(entry);
-            entry->Occurences()->Clear();
+            occurrences.Clear(*entry);
             for (const SourcePlace& place : text.places) {
                 if (Recordable(place.file)) {
-                    AddOccurrence(*entry, FromUtf8(place.file), place.line, {});
+                    occurrences.Add(*entry, FromUtf8(place.file), place.line, {});
                 } else {
                     unrecordable.insert(place.file);
                 }

@@ -13,6 +13,7 @@
 #include "ProjectFiles.h"
 #include "ProjectSave.h"
 #include "parvox/LanguageObjects.h"
+#include "parvox/OccurrenceIndex.h"
 
 namespace parvox::tool {
 
@@ -73,19 +74,21 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (locked) locked->Content().Clear();
 
     // The first project gives the name, primary language and options; every input's
-    // languages are added, in order of appearance.
+    // languages are added, in order of appearance, each once however often an input lists it.
     const TProject& first = *projects.front();
-    TProject result(first.Name(), first.Languages());
+    TProject result(first.Name(), nullptr);
     result.SetPrimaryLanguage(first.PrimaryLanguage());
     result.SetImportDir(first.ImportDir());
     result.SetImportOpts(first.ImportOpts());
     result.IgnoreStrings()->Assign(*first.IgnoreStrings());
     result.IgnoreFiles()->Assign(*first.IgnoreFiles());
     for (const auto& project : projects) {
-        for (TLanguage* language : *project->Languages()) result.AddLanguage(language);
+        for (TLanguage* language : project->DistinctLanguages()) result.AddLanguage(language);
     }
+    const std::vector<TLanguage*> languages = result.DistinctLanguages();
 
     std::ostringstream report;
+    TOccurrenceIndex occurrences;
     std::unordered_map<String, Origin> byText;
     size_t duplicates = 0;
     for (size_t p = 0; p < projects.size(); ++p) {
@@ -93,14 +96,14 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
             auto [at, added] = byText.try_emplace(entry->Name(), Origin{nullptr, {}});
             Origin& origin = at->second;
             if (added) {
-                origin.entry = AddEntry(result, entry->Name());
+                origin.entry = AddEntry(result, entry->Name(), languages);
             }
             const bool duplicate = !origin.inputs.empty();
             origin.inputs.push_back(p);
             const std::string changed = TakeTranslations(*entry, *origin.entry);
             for (const TOccurence* occurence : *entry->Occurences()) {
-                AddOccurrence(*origin.entry, occurence->Filename(), occurence->Line(),
-                              occurence->Component());
+                occurrences.Add(*origin.entry, occurence->Filename(), occurence->Line(),
+                                occurence->Component());
             }
             if (!duplicate) continue;
             ++duplicates;

@@ -2,12 +2,16 @@
 
 namespace parvox::tool {
 
-TEntry* AddEntry(TProject& project, String name) {
-    auto entry = std::make_unique<TEntry>(std::move(name), &project);
-    entry->Translations()->Reserve(project.Languages()->Count());
-    for (TLanguage* language : *project.Languages()) {
-        entry->Translations()->Add(std::make_unique<TTranslation>(language, String()));
-    }
+void ListLanguagesOnce(TProject& project) {
+    const std::vector<TLanguage*> languages = project.DistinctLanguages();
+    TLanguageList& listed = *project.Languages();
+    if (static_cast<int>(languages.size()) == listed.Count()) return;
+    listed.Clear();
+    for (TLanguage* language : languages) listed.Add(language);
+}
+
+TEntry* AddEntry(TProject& project, String name, const std::vector<TLanguage*>& languages) {
+    auto entry = std::make_unique<TEntry>(std::move(name), languages, &project);
     TEntry* added = entry.get();
     project.Entries()->Add(std::move(entry));
     return added;
@@ -22,16 +26,6 @@ TTranslation* TranslationIn(const TEntry& entry, const TLanguage* language) {
         if (translation->Language() == language) return translation;
     }
     return nullptr;
-}
-
-void AddOccurrence(TEntry& entry, const String& file, std::uint32_t line, const String& component) {
-    for (const TOccurence* occurence : *entry.Occurences()) {
-        if (occurence->Filename() == file && occurence->Line() == line &&
-            occurence->Component() == component) {
-            return;
-        }
-    }
-    entry.Occurences()->Add(std::make_unique<TOccurence>(file, line, component));
 }
 
 }  // namespace parvox::tool

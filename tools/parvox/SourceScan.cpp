@@ -1,176 +1,222 @@
 #include "SourceScan.h"
 
 #include <fcntl.h>
-#include <gettext-po.h>
-#include <spawn.h>
-#include <stdlib.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "Exchange.h"
+#include "PoFormat.h"
+#include "ScratchDirectory.h"
+#include "SourceCuts.h"
 #include "Utf8Text.h"
 #include "parvox/InputFile.h"
-#include "parvox/Streams.h"
-
-extern char** environ;
 
 namespace parvox::tool {
 
 namespace {
 
-// A directory of its own for xgettext's output, removed with everything in it.
-class TempDirectory {
-public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvox-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw Exception(std::string_view(std::string("Cannot create a temporary directory: ") +
-                                             std::strerror(errno)));
-        }
-        path_ = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// What of xgettext's error stream is kept: its first distinct lines, each cut after so many
+// bytes. A source can make it write a warning per line, hundreds of megabytes in all.
+constexpr size_t kShownLines = 20;
+constexpr size_t kLineBytes = 300;
 
 [[noreturn]] void Fail(const std::string& message) {
     throw Exception(std::string_view(message));
 }
 
-// Runs `argv` in `directory` with no input, its output discarded and its error stream into
-// `errors`; the exit status as waitpid gives it.
-int Run(const std::vector<std::string>& argv, const std::filesystem::path& directory,
-        const std::filesystem::path& errors) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+// xgettext reads the sources in pieces, "p0", "p1"... in the scratch directory: the lines
+// from `firstLine` on of files[file]. A piece ends after kPieceBytes or more where the source
+// may be cut (SourceCuts), and one run of xgettext reads pieces of kPieceBytes or more in all:
+// its time grows with the square of one text's occurrences in a run, and faster than its
+// input otherwise.
+constexpr std::uint64_t kPieceBytes = 64 * 1024;
+
+struct Piece {
+    size_t file;
+    std::uint64_t firstLine;
+    std::uint64_t bytes = 0;
+};
+
+// A source place from a piece's name and line as xgettext gives them: nothing when the name
+// is not one of a piece.
+std::optional<SourcePlace> PlaceOf(std::string_view name, std::uint64_t line,
+                                   const std::vector<Piece>& pieces,
+                                   const std::vector<std::string>& files) {
+    if (name.size() < 2 || name.size() > 10 || name[0] != 'p' ||
+        name.find_first_not_of("0123456789", 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const size_t n = std::stoul(std::string(name.substr(1)));
+    if (n >= pieces.size()) return std::nullopt;
+    const std::uint64_t at = line == 0 ? 0 : pieces[n].firstLine + line - 1;
+    return SourcePlace{files[pieces[n].file], at > std::numeric_limits<std::uint32_t>::max()
+                                                  ? 0u
+                                                  : static_cast<std::uint32_t>(at)};
+}
+
+// xgettext's error stream, summarised as it comes: the first kShownLines distinct lines, with
+// the sources' names and lines put back for the pieces' ("p3:12:"), and a count of the rest.
+class ErrorSummary {
+public:
+    ErrorSummary(const std::vector<Piece>& pieces, const std::vector<std::string>& files)
+        : pieces_(pieces), files_(files) {}
+
+    void Add(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const size_t end = std::min(bytes.find('\n'), bytes.size());
+            if (line_.size() < kLineBytes) {
+                line_.append(bytes.substr(0, std::min(end, kLineBytes - line_.size())));
+            }
+            if (end == bytes.size()) return;
+            EndLine();
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    // Lines(): the lines kept, then "and N more lines" when there were more.
+    std::vector<std::string> Lines() {
+        if (!line_.empty()) EndLine();
+        std::vector<std::string> lines = shown_;
+        if (more_ > 0) lines.push_back("and " + std::to_string(more_) + " more lines");
+        return lines;
+    }
+
+private:
+    void EndLine() {
+        std::string line = std::move(line_);
+        line_.clear();
+        const size_t colon = line.find(':');
+        const size_t end = colon == std::string::npos ? colon : line.find(':', colon + 1);
+        if (end != std::string::npos && end > colon + 1 && end - colon <= 10 &&
+            line.find_first_not_of("0123456789", colon + 1) == end) {
+            const auto place =
+                PlaceOf(std::string_view(line).substr(0, colon),
+                        std::stoull(line.substr(colon + 1, end - colon - 1)), pieces_, files_);
+            if (place) line.replace(0, end, place->file + ":" + std::to_string(place->line));
+        }
+        if (shown_.size() < kShownLines &&
+            std::find(shown_.begin(), shown_.end(), line) == shown_.end()) {
+            shown_.push_back(std::move(line));
+        } else {
+            ++more_;
+        }
+    }
+
+    const std::vector<Piece>& pieces_;
+    const std::vector<std::string>& files_;
+    std::string line_;
+    std::vector<std::string> shown_;
+    std::int64_t more_ = 0;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() { Reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+struct Pipe {
+    Pipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            Fail(std::string("Cannot make a pipe: ") + std::strerror(errno));
+        read.Reset(fds[0]);
+        write.Reset(fds[1]);
+    }
+    FileDescriptor read, write;
+};
+
+// Runs `argv` in `scratch`'s directory with no input, its output discarded and its error
+// stream into `errors`; the exit status as waitpid gives it. The child leads a process group
+// of its own, which the scratch directory's signal handling kills, and dies with this process
+// when that is killed outright.
+int Run(const std::vector<std::string>& argv, ScratchDirectory& scratch, ErrorSummary& errors) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        Fail("Cannot run " + argv[0] + ": " + std::strerror(spawned) +
-             " (it comes with GNU gettext)");
+    const std::string directory = scratch.Path().string();
+    Pipe stream;       // the child's error stream
+    Pipe execFailure;  // errno of a failed exec; closed by a successful one
+    // The signals that end extract wait until the child is known to the scratch directory,
+    // and the child has its former handling of them.
+    sigset_t ending, former;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+    ::sigprocmask(SIG_BLOCK, &ending, &former);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on.
+        ScratchDirectory::RestoreSignals();
+        ::sigprocmask(SIG_SETMASK, &former, nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        ::setpgid(0, 0);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(null, 0) < 0 ||
+            ::dup2(null, 1) < 0 || ::dup2(stream.write.get(), 2) < 0) {
+            ::_exit(127);
+        }
+        ::execvp(args[0], args.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written =
+            ::write(execFailure.write.get(), &error, sizeof error);
+        ::_exit(127);
+    }
+    if (pid > 0) {
+        ::setpgid(pid, pid);  // as the child does, whichever runs first
+        scratch.Attach(pid);
+    }
+    const int forkError = errno;
+    ::sigprocmask(SIG_SETMASK, &former, nullptr);
+    if (pid < 0) Fail("Cannot run " + argv[0] + ": " + std::strerror(forkError));
+    stream.write.Reset();
+    execFailure.write.Reset();
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(stream.read.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        errors.Add(std::string_view(buffer, static_cast<size_t>(n)));
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) Fail("Cannot wait for " + argv[0] + ": " + std::strerror(errno));
     }
+    scratch.Attach(0);
+    int error = 0;
+    if (::read(execFailure.read.get(), &error, sizeof error) == sizeof error) {
+        Fail("Cannot run " + argv[0] + ": " + std::strerror(error) +
+             " (it comes with GNU gettext)");
+    }
     return status;
 }
 
-std::vector<std::string> Lines(const std::filesystem::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// libgettextpo reports problems through these; they only collect. The library's reader
-// carries on after a report and returns what it read, so the handler returns even for the
-// fatal one ("found N fatal errors") that closes a failed read; the caller then refuses the
-// result.
-thread_local std::vector<std::string>* poProblems = nullptr;
-
-void PoError(int severity, po_message_t, const char* file, size_t line, size_t, int,
-             const char* text) {
-    if (severity == PO_SEVERITY_WARNING || poProblems == nullptr) return;
-    std::string problem;
-    if (file != nullptr && line != static_cast<size_t>(-1)) {
-        problem = "line " + std::to_string(line) + ": ";
-    }
-    problem += text != nullptr ? text : "unknown error";
-    while (!problem.empty() && problem.back() == '\n') problem.pop_back();
-    poProblems->push_back(problem);
-}
-
-void PoError2(int severity, po_message_t message1, const char* file1, size_t line1, size_t column1,
-              int multiline1, const char* text1, po_message_t, const char*, size_t, size_t, int,
-              const char*) {
-    PoError(severity, message1, file1, line1, column1, multiline1, text1);
-}
-
-struct PoFileFree {
-    void operator()(po_file_t file) const { po_file_free(file); }
-};
-struct PoIteratorFree {
-    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
-};
-
-// Reads xgettext's output into texts, merging messages that differ only in context. The
-// files were given to xgettext as "s0", "s1"...: the names of files[0], files[1]...
-std::vector<FoundText> ReadPo(const std::filesystem::path& po,
-                              const std::vector<std::string>& files) {
-    std::vector<std::string> problems;
-    poProblems = &problems;
-    const po_xerror_handler handler{PoError, PoError2};
-    std::unique_ptr<struct po_file, PoFileFree> file(po_file_read(po.c_str(), &handler));
-    poProblems = nullptr;
-    if (file == nullptr || !problems.empty()) {
-        std::string message = "Cannot read xgettext's output";
-        for (const std::string& problem : problems) message += "; " + problem;
-        Fail(message);
-    }
-
-    std::vector<FoundText> found;
-    std::unordered_map<String, size_t> index;
-    std::unique_ptr<struct po_message_iterator, PoIteratorFree> messages(
-        po_message_iterator(file.get(), nullptr));
-    while (po_message_t message = po_next_message(messages.get())) {
-        const char* id = po_message_msgid(message);
-        if (po_message_is_obsolete(message) || id == nullptr || *id == '\0') continue;
-        String text = FromUtf8(id);
-        auto [at, added] = index.try_emplace(text, found.size());
-        if (added) found.push_back(FoundText{std::move(text), {}});
-        FoundText& entry = found[at->second];
-        for (int i = 0;; ++i) {
-            po_filepos_t place = po_message_filepos(message, i);
-            if (place == nullptr) break;
-            const std::string name = po_filepos_file(place);
-            const size_t line = po_filepos_start_line(place);
-            size_t n = files.size();
-            if (name.size() > 1 && name.size() < 12 && name[0] == 's' &&
-                name.find_first_not_of("0123456789", 1) == std::string::npos) {
-                n = std::stoul(name.substr(1));
-            }
-            if (n >= files.size()) Fail("xgettext named a file it was not given: " + name);
-            entry.places.push_back(
-                SourcePlace{files[n], line > std::numeric_limits<std::uint32_t>::max()
-                                          ? 0u
-                                          : static_cast<std::uint32_t>(line)});
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
-void CheckUtf8Source(const std::string& file) {
+// ForEachPiece(): reads `file` in pieces, checks that they are UTF-8 (a sequence cut by the end
+// of a piece is carried into the next one) and hands each checked piece to `checked`.
+template <class Checked>
+void ForEachCheckedPiece(const std::string& file, Checked checked) {
     TInputFile in(file);
-
-    // A sequence cut by the end of a piece is carried into the next one (3 bytes at most).
     constexpr size_t kPiece = 64 * 1024;
     std::vector<char> buffer(kPiece + 4);
     size_t carried = 0;
@@ -179,7 +225,7 @@ void CheckUtf8Source(const std::string& file) {
         const size_t n = in.Read(buffer.data() + carried, kPiece);
         const bool end = n == 0;
         const std::string_view text(buffer.data(), carried + n);
-        carried = 0;
+        size_t complete = text.size();
         for (size_t i = 0; i < text.size();) {
             const size_t start = i;
             const UChar32 c = NextChar(text, i);
@@ -188,66 +234,172 @@ void CheckUtf8Source(const std::string& file) {
                 continue;
             }
             if (i == text.size() && !end) {
-                carried = text.size() - start;
-                std::memmove(buffer.data(), buffer.data() + start, carried);
+                complete = start;
                 break;
             }
             Fail(file + ":" + std::to_string(line) +
                  ": not UTF-8 text (xgettext reads sources as UTF-8)");
         }
+        checked(text.substr(0, complete));
+        carried = text.size() - complete;
+        std::memmove(buffer.data(), buffer.data() + complete, carried);
         if (end) return;
     }
 }
 
-std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
-                                   const ScanOptions& options, std::vector<std::string>& messages) {
-    for (const std::string& file : files) CheckUtf8Source(file);
-
-    // xgettext writes a reference as "FILE:LINE", and a blank in FILE would split it when the
-    // PO text is read back. So it reads each file through a link with a plain name, in the
-    // links' directory: "s0", "s1"... stand for files[0], files[1]...
-    TempDirectory temp;
-    const std::filesystem::path po = temp.path() / "texts.po";
-    const std::filesystem::path errors = temp.path() / "errors.txt";
-    std::vector<std::string> links;
-    for (size_t i = 0; i < files.size(); ++i) {
-        links.push_back("s" + std::to_string(i));
-        std::error_code error;
-        std::filesystem::create_symlink(std::filesystem::absolute(files[i], error),
-                                        temp.path() / links.back(), error);
-        if (error) Fail("Cannot link to " + files[i] + ": " + error.message());
+void WriteAll(const FileDescriptor& out, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(out.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("Cannot write " + name + ": " + std::strerror(errno));
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
-    // Only the keywords named here: xgettext's own defaults (gettext, _ and the like) are
-    // other libraries' calls. Every file is read as C++, headers included.
-    std::vector<std::string> argv = {"xgettext",
-                                     "--language=C++",
-                                     "--from-code=UTF-8",
-                                     "--add-location=full",
-                                     "--force-po",
-                                     "--no-wrap",
-                                     "--keyword",
-                                     "--keyword=TranslateString",
-                                     "--output=" + po.string()};
-    if (options.qt) {
-        for (const char* keyword : {"tr", "QT_TR_NOOP", "QT_TRANSLATE_NOOP:2", "translate:2"}) {
-            argv.push_back(std::string("--keyword=") + keyword);
+}
+
+// SplitCheckedSource(): files[file], checked as CheckUtf8Source does, copied into pieces in
+// `directory`, which are appended to `pieces`. xgettext reads the copies: what it reads is
+// what was checked, whatever happens to the file meanwhile.
+void SplitCheckedSource(const std::vector<std::string>& files, size_t file,
+                        const std::filesystem::path& directory, std::vector<Piece>& pieces) {
+    SourceCuts cuts;
+    FileDescriptor out;
+    std::string name;
+    std::uint64_t line = 1;
+    auto start = [&] {
+        name = (directory / ("p" + std::to_string(pieces.size()))).string();
+        out.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (out.get() < 0) Fail("Cannot create " + name + ": " + std::strerror(errno));
+        pieces.push_back(Piece{file, line});
+    };
+    start();
+    ForEachCheckedPiece(files[file], [&](std::string_view bytes) {
+        size_t from = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const bool cut = cuts.Feed(bytes[i]);
+            if (bytes[i] != '\n') continue;
+            ++line;
+            if (!cut || pieces.back().bytes + (i + 1 - from) < kPieceBytes) continue;
+            WriteAll(out, bytes.substr(from, i + 1 - from), name);
+            pieces.back().bytes += i + 1 - from;
+            from = i + 1;
+            start();
+        }
+        WriteAll(out, bytes.substr(from), name);
+        pieces.back().bytes += bytes.size() - from;
+    });
+}
+
+// The bytes of xgettext's output, refused when larger than an exchange file may be.
+std::string ReadOutput(const std::filesystem::path& po) {
+    TInputFile in(po.string());
+    if (in.Size() > static_cast<std::int64_t>(kMaxExchangeFileBytes)) {
+        Fail("xgettext's output holds more than " + std::to_string(kMaxExchangeFileBytes) +
+             " bytes");
+    }
+    std::string bytes(static_cast<size_t>(std::max<std::int64_t>(in.Size(), 0)), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const size_t n = in.Read(bytes.data() + done, bytes.size() - done);
+        if (n == 0) break;
+        done += n;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// The texts that xgettext finds, in the order of first appearance, messages that differ only
+// in context merged; filled run by run.
+class FoundTexts {
+public:
+    FoundTexts(const std::vector<Piece>& pieces, const std::vector<std::string>& files)
+        : pieces_(pieces), files_(files) {}
+
+    // Add(): the texts of one run's output. The PO reader is the import's, which reads many
+    // references to one text in linear time.
+    void Add(const std::string& po) {
+        const ExchangeCatalogue catalogue = ReadPo(po, "xgettext's output");
+        for (const ExchangeUnit& unit : catalogue.units) {
+            if (unit.source.empty()) continue;
+            String text = FromUtf8(unit.source);
+            auto [at, added] = index_.try_emplace(text, found_.size());
+            if (added) found_.push_back(FoundText{std::move(text), {}});
+            FoundText& entry = found_[at->second];
+            for (const ExchangeOccurrence& place : unit.occurrences) {
+                const auto source = PlaceOf(place.file, place.line, pieces_, files_);
+                if (!source) Fail("xgettext named a file it was not given: " + place.file);
+                entry.places.push_back(*source);
+            }
         }
     }
-    for (const std::string& keyword : options.keywords) argv.push_back("--keyword=" + keyword);
-    argv.push_back("--");
-    argv.insert(argv.end(), links.begin(), links.end());
 
-    const int status = Run(argv, temp.path(), errors);
-    std::vector<std::string> said = Lines(errors);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::string message = "xgettext failed";
-        if (WIFEXITED(status))
-            message += " with exit status " + std::to_string(WEXITSTATUS(status));
-        for (const std::string& line : said) message += "; " + line;
-        Fail(message);
+    std::vector<FoundText> Take() { return std::move(found_); }
+
+private:
+    const std::vector<Piece>& pieces_;
+    const std::vector<std::string>& files_;
+    std::vector<FoundText> found_;
+    std::unordered_map<String, size_t> index_;
+};
+
+}  // namespace
+
+void CheckUtf8Source(const std::string& file) {
+    ForEachCheckedPiece(file, [](std::string_view) {});
+}
+
+std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
+                                   const ScanOptions& options, std::vector<std::string>& messages) {
+    // xgettext writes a reference as "FILE:LINE", and a blank in FILE would split it when the
+    // PO text is read back: the pieces' plain names stand for the files.
+    ScratchDirectory scratch("extract");
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < files.size(); ++i) SplitCheckedSource(files, i, scratch.Path(), pieces);
+
+    // Only the keywords named here: xgettext's own defaults (gettext, _ and the like) are
+    // other libraries' calls. Every file is read as C++, headers included.
+    const std::filesystem::path po = scratch.Path() / "texts.po";
+    std::vector<std::string> common = {"xgettext",
+                                       "--language=C++",
+                                       "--from-code=UTF-8",
+                                       "--add-location=full",
+                                       "--force-po",
+                                       "--no-wrap",
+                                       "--keyword",
+                                       "--keyword=TranslateString",
+                                       "--output=" + po.string()};
+    if (options.qt) {
+        for (const char* keyword : {"tr", "QT_TR_NOOP", "QT_TRANSLATE_NOOP:2", "translate:2"}) {
+            common.push_back(std::string("--keyword=") + keyword);
+        }
     }
+    for (const std::string& keyword : options.keywords) common.push_back("--keyword=" + keyword);
+    common.push_back("--");
+
+    ErrorSummary errors(pieces, files);
+    FoundTexts found(pieces, files);
+    for (size_t next = 0; next < pieces.size();) {
+        std::vector<std::string> argv = common;
+        std::uint64_t bytes = 0;
+        do {
+            argv.push_back("p" + std::to_string(next));
+            bytes += pieces[next++].bytes;
+        } while (next < pieces.size() && bytes < kPieceBytes);
+        const int status = Run(argv, scratch, errors);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::string message = "xgettext failed";
+            if (WIFEXITED(status)) {
+                message += " with exit status " + std::to_string(WEXITSTATUS(status));
+            } else if (WIFSIGNALED(status)) {
+                message += ", ended by signal " + std::to_string(WTERMSIG(status));
+            }
+            for (const std::string& line : errors.Lines()) message += "; " + line;
+            Fail(message);
+        }
+        found.Add(ReadOutput(po));
+    }
+    const std::vector<std::string> said = errors.Lines();
     messages.insert(messages.end(), said.begin(), said.end());
-    return ReadPo(po, files);
+    return found.Take();
 }
 
 }  // namespace parvox::tool

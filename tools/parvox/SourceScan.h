@@ -1,5 +1,5 @@
 // The texts that C++ sources hand to the translation calls, found by GNU xgettext and read
-// back from its PO output by GNU libgettextpo.
+// back from its PO output by the PO import's reader (libgettextpo).
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,12 @@ void CheckUtf8Source(const std::string& file);
 
 // ScanSources(): every text that `files` pass as a string literal to TranslateString (and to
 // the options' keywords), in the order of first appearance, each with every place it appears.
-// The files are checked with CheckUtf8Source first. What xgettext says on its error stream
-// (warnings) goes into `messages`, one line each. Raises Exception when xgettext cannot be run
-// or fails, with its messages.
+// Each file is checked as CheckUtf8Source does while it is copied into a private directory
+// (ScratchDirectory), in pieces where SourceCuts allows, and xgettext reads the copies, about
+// 64 KiB per run: what it reads is what was checked, and its time stays linear. What
+// xgettext says on its error stream (warnings) goes into `messages`: its first 20 distinct
+// lines, the files named as given, then "and N more lines" when there were more. Raises
+// Exception when xgettext cannot be run or fails, with those lines.
 std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
                                    const ScanOptions& options, std::vector<std::string>& messages);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "parvox/Classes.h"
 #include "parvox/LanguageCatalogue.h"
@@ -127,6 +128,9 @@ class TEntry : public TObject {
     // A copy of from's name and occurrences, with one empty translation per language of
     // `languages` (nullptr: none).
     TEntry(const TEntry& from, const TLanguageList* languages, TProject* project);
+    // An empty entry for `name` with one empty translation per language of `languages`, e.g.
+    // its project's DistinctLanguages(), as the reader gives every entry it reads.
+    TEntry(String name, const std::vector<TLanguage*>& languages, TProject* project);
     // An entry with one occurrence parsed from `occurenceLine`; raises EConvertError as
     // TOccurence does, and then no entry exists.
     TEntry(String name, StringView occurenceLine, TProject* project);
@@ -197,6 +201,12 @@ struct TSkippedLine {
 class IProjectReadObserver {
 public:
     virtual void Skipped(const TSkippedLine& line) = 0;
+    // LanguageListedAgain(): an "id=" line (`line`, `text`) names a language that line
+    // `firstLine` listed already. The reader keeps the listing (Languages() holds the language
+    // again), but it adds nothing: every entry has one translation per language all the same.
+    virtual void LanguageListedAgain(std::int64_t line, StringView text, std::int64_t firstLine) {
+        (void)line, (void)text, (void)firstLine;
+    }
 
 protected:
     ~IProjectReadObserver() = default;
@@ -226,9 +236,13 @@ class TProject : public TObject {
     void SetName(String value) { FName = std::move(value); }
     TFileTypes FileType() const { return FFileType; }
     void SetFileType(TFileTypes value) { FFileType = value; }
-    // Languages(): the project's languages, which it refers to and never frees.
+    // Languages(): the project's languages, which it refers to and never frees. The reader
+    // keeps a language that the text lists twice twice; it counts once everywhere else.
     TLanguageList* Languages() { return &FLanguages; }
     const TLanguageList* Languages() const { return &FLanguages; }
+    // DistinctLanguages(): Languages() with each language once, in the order first listed;
+    // linear in the listings.
+    std::vector<TLanguage*> DistinctLanguages() const;
     TLanguage* PrimaryLanguage() const { return FPrimaryLanguage; }
     void SetPrimaryLanguage(TLanguage* value) { FPrimaryLanguage = value; }
     // Entries(): the entries, owned by the project.

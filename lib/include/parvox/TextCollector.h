@@ -3,8 +3,9 @@
 #pragma once
 
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
+#include "parvox/OccurrenceIndex.h"
 #include "parvox/Project.h"
 
 namespace parvox {
@@ -14,8 +15,8 @@ namespace parvox {
 // project's size and the number of texts added: the entries are indexed once, when the
 // collector is made, and an entry's occurrences the first time a text adds to it.
 //
-// While a collector lives, the project's entries and occurrences may change only through it;
-// other changes may go unseen (a second entry for a text, a duplicate occurrence).
+// While a collector lives, the project's languages, entries and occurrences may change only
+// through it; other changes may go unseen (a second entry for a text, a duplicate occurrence).
 class TTextCollector {
 public:
     // `file`: the occurrences' file name, e.g. the name of the collected form.
@@ -24,26 +25,19 @@ public:
     TTextCollector& operator=(const TTextCollector&) = delete;
 
     // Add(): `source` found in `component`. A text the project lacks becomes an entry at the
-    // end, with one empty translation per project language; a text with several entries goes
-    // to the first. The entry gains the occurrence (file, line 0, component) unless it has it
-    // already. An empty `source` adds nothing.
+    // end, with one empty translation per project language (a language listed twice gets
+    // one); a text with several entries goes to the first. The entry gains the occurrence
+    // (file, line 0, component) unless it has it already. An empty `source` adds nothing.
     void Add(const String& source, const String& component);
 
     const String& File() const { return FFile; }
 
 private:
-    // An entry of the project, and the components of its occurrences in FFile at line 0 once
-    // they are known.
-    struct Known {
-        explicit Known(TEntry* e) : entry(e) {}
-        TEntry* entry;
-        bool indexed = false;
-        std::unordered_set<String> components;
-    };
-
     TProject& FProject;
     String FFile;
-    std::unordered_map<String, Known> FEntries;
+    std::vector<TLanguage*> FLanguages;  // the project's, each once
+    std::unordered_map<String, TEntry*> FEntries;
+    TOccurrenceIndex FOccurrences;
 };
 
 }  // namespace parvox

@@ -1,0 +1,67 @@
+#include "parvox/OccurrenceIndex.h"
+
+#include <functional>
+#include <memory>
+
+namespace parvox {
+
+std::size_t TOccurrenceIndex::Hash::operator()(const Key& key) const {
+    const std::hash<String> text;
+    std::size_t h = std::hash<const TEntry*>()(key.entry);
+    h = h * 31 + text(key.occurence->Filename());
+    h = h * 31 + key.occurence->Line();
+    return h * 31 + text(key.occurence->Component());
+}
+
+bool TOccurrenceIndex::Same::operator()(const Key& a, const Key& b) const {
+    return a.entry == b.entry && a.occurence->Line() == b.occurence->Line() &&
+           a.occurence->Filename() == b.occurence->Filename() &&
+           a.occurence->Component() == b.occurence->Component();
+}
+
+void TOccurrenceIndex::Index(const TEntry& entry) {
+    if (indexed_.count(&entry) != 0) return;
+    const size_t before = occurrences_.size();
+    try {
+        for (const TOccurence* occurence : *entry.Occurences()) {
+            occurrences_.insert(Key{&entry, occurence});
+        }
+        indexed_.insert(&entry);
+    } catch (...) {
+        if (occurrences_.size() != before) {
+            for (const TOccurence* occurence : *entry.Occurences()) {
+                occurrences_.erase(Key{&entry, occurence});
+            }
+        }
+        throw;
+    }
+}
+
+bool TOccurrenceIndex::Add(TEntry& entry, const String& file, std::uint32_t line,
+                           const String& component) {
+    Index(entry);
+    auto occurence = std::make_unique<TOccurence>(file, line, component);
+    if (occurrences_.count(Key{&entry, occurence.get()}) != 0) return false;
+    const TOccurence* added = occurence.get();
+    TOccurenceList& list = *entry.Occurences();
+    list.Add(std::move(occurence));
+    try {
+        occurrences_.insert(Key{&entry, added});
+    } catch (...) {
+        list.Delete(list.Count() - 1);  // what the set does not know, the list must not have
+        throw;
+    }
+    return true;
+}
+
+void TOccurrenceIndex::Clear(TEntry& entry) {
+    if (indexed_.count(&entry) != 0) {
+        for (const TOccurence* occurence : *entry.Occurences()) {
+            occurrences_.erase(Key{&entry, occurence});
+        }
+    }
+    entry.Occurences()->Clear();
+    indexed_.insert(&entry);
+}
+
+}  // namespace parvox
