@@ -448,6 +448,35 @@ ToolShape ImportNamespacesInScopeXliff(std::size_t size) {
     return Imported(NamespacesInScopeXliff(size));
 }
 
+// --- import --add ---------------------------------------------------------------------------
+
+// A PO file of about `size` bytes in German whose every message is a text the project lacks.
+std::string NewTextsPo(std::size_t size) {
+    std::string po =
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Language: de\\n\"\n\n";
+    for (std::size_t i = 0; po.size() < size; ++i) {
+        const std::string number = std::to_string(i);
+        po += "msgid \"New text " + number + " of the import\"\nmsgstr \"Neuer Text " + number +
+              " des Imports\"\n\n";
+    }
+    return po;
+}
+// Half project, half PO file whose texts import --add makes new entries of.
+ToolShape ImportAdded(const Shape& project, std::size_t size) {
+    ToolShape shape;
+    shape.input.files = {{"in.po", NewTextsPo(size / 2)}, {"app.lng", project.bytes}};
+    shape.input.args = {"import", "--po", "--add", "{dir}/in.po", "de", "{dir}/app.lng"};
+    shape.pairs = project.Pairs();
+    return shape;
+}
+ToolShape ImportAddOrdinary(std::size_t size) {
+    return ImportAdded(Ordinary(size / 2), size);
+}
+ToolShape ImportAddRepeatedEnglish(std::size_t size) {
+    return ImportAdded(RepeatedEnglish(size / 2), size);
+}
+
 // The catalogue's language IDs, as the host has them.
 std::vector<std::string> CatalogueIds() {
     std::vector<std::string> ids;
@@ -598,6 +627,8 @@ void Register() {
     const CommandShape commands[] = {
         {"6 repeated id=en: parvox merge", MergeRepeatedEnglish, MergeOrdinary, sizes},
         {"6 repeated id=en: parvox extract", ExtractRepeatedEnglish, ExtractOrdinary, extractSizes},
+        {"6 repeated id=en: parvox import --add", ImportAddRepeatedEnglish, ImportAddOrdinary,
+         sizes},
         {"7 one text everywhere: parvox merge", MergeOneTextManyOccurrences, MergeOrdinary, sizes},
         {"7 one text everywhere: parvox extract", ExtractOneTextManyOccurrences, ExtractOrdinary,
          extractSizes},

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "Printable.h"
+#include "ProjectEdit.h"
 #include "parvox/LanguageObjects.h"
 
 namespace parvox::tool {
@@ -65,13 +66,6 @@ String Normalized(StringView text) {
     while (begin < end && out[begin] <= u' ') ++begin;
     while (end > begin && out[end - 1] <= u' ') --end;
     return out.substr(begin, end - begin);
-}
-
-TTranslation* TranslationIn(TEntry& entry, const TLanguage& language) {
-    for (TTranslation* translation : *entry.Translations()) {
-        if (translation->Language() == &language) return translation;
-    }
-    return nullptr;
 }
 
 // An occurrence for a new entry, when its text form reads back as the same occurrence (the
@@ -137,10 +131,16 @@ private:
     };
 
     // The language becomes the project's when the first translation is set in it.
+    // AddLanguage(): makes sure the project lists the import's language, once per import: a
+    // project may list its languages again and again, so neither that search nor the distinct
+    // languages that new entries take are repeated per unit.
     void AddLanguage() {
-        if (report_.languageAdded || project_.Languages()->IndexOf(&language_) >= 0) return;
-        project_.AddLanguage(&language_);
-        report_.languageAdded = true;
+        if (!languages_.empty()) return;
+        if (project_.Languages()->IndexOf(&language_) < 0) {
+            project_.AddLanguage(&language_);
+            report_.languageAdded = true;
+        }
+        languages_ = project_.DistinctLanguages();
     }
 
     void Report(UnitIssue kind, const ExchangeUnit& unit, StringView source,
@@ -210,7 +210,7 @@ private:
         if (!setBy_.insert(entry).second) return Report(UnitIssue::Conflict, unit, source);
         AddLanguage();
         if (unit.padded) Report(UnitIssue::Padded, unit, source);
-        TTranslation* translation = TranslationIn(*entry, language_);
+        TTranslation* translation = TranslationIn(*entry, &language_);
         if (translation->Translation() == target) {
             ++report_.unchanged;
         } else {
@@ -239,18 +239,13 @@ private:
             }
         }
         AddLanguage();
-        auto owned = std::make_unique<TEntry>(source, &project_);
-        TEntry* entry = owned.get();
-        for (TLanguage* language : project_.DistinctLanguages()) {
-            entry->Translations()->Add(std::make_unique<TTranslation>(
-                language, language == &language_ ? target : String()));
-        }
+        TEntry* entry = AddEntry(project_, source, languages_);
+        TranslationIn(*entry, &language_)->SetTranslation(target);
         for (const ExchangeOccurrence& from : unit.occurrences) {
             if (auto occurrence = StorableOccurrence(from)) {
                 entry->Occurences()->Add(std::move(occurrence));
             }
         }
-        project_.Entries()->Add(std::move(owned));
         SameText& same = byText_[entry->Name()];
         same.entries.push_back(entry);
         same.Unnamed(entry);
@@ -261,6 +256,7 @@ private:
 
     TProject& project_;
     TLanguage& language_;
+    std::vector<TLanguage*> languages_;  // the project's distinct languages, once listed
     const ImportOptions& options_;
     ImportReport report_;
     std::unordered_map<StringView, SameText> byText_;  // keys: the entries' own names
