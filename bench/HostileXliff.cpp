@@ -45,23 +45,23 @@ XliffShape Units(std::size_t size, Source source, Target target) {
     return shape;
 }
 
-std::string OrdinarySource(std::int64_t i) {
+std::string OrdinaryUnitSource(std::int64_t i) {
     return "Ordinary text " + std::to_string(i) + " of the app";
 }
-std::string OrdinaryTarget(std::int64_t i) {
+std::string OrdinaryUnitTarget(std::int64_t i) {
     return "Gewoehnlicher Text " + std::to_string(i);
 }
 
 }  // namespace
 
 XliffShape OrdinaryXliff(std::size_t size) {
-    return Units(size, OrdinarySource, OrdinaryTarget);
+    return Units(size, OrdinaryUnitSource, OrdinaryUnitTarget);
 }
 
 XliffShape SharedSourceXliff(std::size_t size) {
     return Units(
         size, [](std::int64_t) { return std::string("One text that every unit has"); },
-        OrdinaryTarget);
+        OrdinaryUnitTarget);
 }
 
 XliffShape NamespacesInScopeXliff(std::size_t size) {
