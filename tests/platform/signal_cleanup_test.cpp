@@ -109,7 +109,11 @@ TEST(SignalCleanupTest, AFatalSignalKillsTheRegisteredGroupAndRemovesThePaths) {
         if (leader == 0) {
             ::setpgid(0, 0);
             const pid_t self = ::getpid();
-            if (::fork() < 0 || ::write(alive[1], &self, sizeof self) != sizeof self ||
+            const pid_t member = ::fork();
+            if (member == 0) {
+                for (;;) ::pause();
+            }
+            if (member < 0 || ::write(alive[1], &self, sizeof self) != sizeof self ||
                 ::write(ready[1], "r", 1) != 1) {
                 ::_exit(1);
             }
