@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -17,10 +19,12 @@ namespace {
 
 // A slot is Free, being filled or emptied (Busy: the handler skips it), or Ready.
 enum SlotState : int { kFree = 0, kBusy = 1, kReady = 2 };
+enum class SlotKind : unsigned char { File, Directory, ProcessGroup };
 
 struct Slot {
     std::atomic<int> state{kFree};
-    TSignalCleanup::TKind kind = TSignalCleanup::TKind::File;
+    SlotKind kind = SlotKind::File;
+    pid_t group = 0;
     char path[PATH_MAX] = {};
 };
 
@@ -33,14 +37,20 @@ void RemoveDirectory(const char* path) {
     const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (dir >= 0) {
         alignas(dirent64) char buffer[4096];
-        ssize_t n;
-        while ((n = ::getdents64(dir, buffer, sizeof buffer)) > 0) {
-            for (ssize_t at = 0; at < n;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                const char* name = entry->d_name;
-                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-                ::unlinkat(dir, name, 0);
+        // Whether a listing still shows every entry once some are removed is up to the file
+        // system: list again until a pass removes nothing.
+        for (bool removed = true; removed;) {
+            removed = false;
+            ::lseek(dir, 0, SEEK_SET);
+            ssize_t n;
+            while ((n = ::getdents64(dir, buffer, sizeof buffer)) > 0) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                    at += entry->d_reclen;
+                    const char* name = entry->d_name;
+                    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+                    if (::unlinkat(dir, name, 0) == 0) removed = true;
+                }
             }
         }
         ::close(dir);
@@ -48,23 +58,36 @@ void RemoveDirectory(const char* path) {
     ::rmdir(path);
 }
 
+void SetDefaultAction(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+}
+
+bool Ready(const Slot& slot, SlotKind kind) {
+    return slot.state.load(std::memory_order_acquire) == kReady && slot.kind == kind;
+}
+
 void OnFatalSignal(int signal) {
     const int savedErrno = errno;
+    // The groups go first: a child still writing into a directory would keep it from going.
+    for (const Slot& slot : gSlots) {
+        if (Ready(slot, SlotKind::ProcessGroup) && ::kill(-slot.group, SIGKILL) == 0) {
+            ::waitpid(slot.group, nullptr, 0);
+        }
+    }
     for (int i = TSignalCleanup::kSlots - 1; i >= 0; --i) {
-        Slot& slot = gSlots[i];
-        if (slot.state.load(std::memory_order_acquire) != kReady) continue;
-        if (slot.kind == TSignalCleanup::TKind::Directory) {
+        const Slot& slot = gSlots[i];
+        if (Ready(slot, SlotKind::Directory)) {
             RemoveDirectory(slot.path);
-        } else {
+        } else if (Ready(slot, SlotKind::File)) {
             ::unlink(slot.path);
         }
     }
     errno = savedErrno;
     // End as the signal would have ended the process without the handler.
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
+    SetDefaultAction(signal);
     ::raise(signal);
 }
 
@@ -85,27 +108,44 @@ void InstallHandlers() {
     }
 }
 
+// Claim(): a free slot filled by `fill`, its index; -1 when the registry is full.
+template <class Fill>
+int Claim(Fill fill) {
+    static std::once_flag installed;
+    std::call_once(installed, InstallHandlers);
+    for (int i = 0; i < TSignalCleanup::kSlots; ++i) {
+        int expected = kFree;
+        if (!gSlots[i].state.compare_exchange_strong(expected, kBusy)) continue;
+        fill(gSlots[i]);
+        gSlots[i].state.store(kReady, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 TSignalCleanup::TSignalCleanup(const std::string& path, TKind kind) {
-    static std::once_flag installed;
-    std::call_once(installed, InstallHandlers);
     if (path.empty() || path.size() >= PATH_MAX || path.find('\0') != std::string::npos) return;
-    for (int i = 0; i < kSlots; ++i) {
-        int expected = kFree;
-        if (!gSlots[i].state.compare_exchange_strong(expected, kBusy)) continue;
-        gSlots[i].kind = kind;
-        std::memcpy(gSlots[i].path, path.c_str(), path.size() + 1);
-        gSlots[i].state.store(kReady, std::memory_order_release);
-        slot_ = i;
-        return;
-    }
+    slot_ = Claim([&](Slot& slot) {
+        slot.kind = kind == TKind::Directory ? SlotKind::Directory : SlotKind::File;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    });
+}
+
+TSignalCleanup::TSignalCleanup(pid_t processGroup) {
+    if (processGroup <= 0) return;
+    slot_ = Claim([&](Slot& slot) {
+        slot.kind = SlotKind::ProcessGroup;
+        slot.group = processGroup;
+    });
 }
 
 TSignalCleanup::~TSignalCleanup() {
     if (slot_ < 0) return;
     gSlots[slot_].state.store(kBusy, std::memory_order_release);
     gSlots[slot_].path[0] = '\0';
+    gSlots[slot_].group = 0;
     gSlots[slot_].state.store(kFree, std::memory_order_release);
 }
 
@@ -117,6 +157,17 @@ TDeferFatalSignals::TDeferFatalSignals() {
 }
 
 TDeferFatalSignals::~TDeferFatalSignals() {
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+void TDeferFatalSignals::ResetInChild() const {
+    for (const int signal : kSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+            current.sa_handler == OnFatalSignal) {
+            SetDefaultAction(signal);
+        }
+    }
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "SourceCuts.h"
 #include "Utf8Text.h"
 #include "parvox/InputFile.h"
+#include "parvox/SignalCleanup.h"
 
 namespace parvox::tool {
 
@@ -146,49 +147,49 @@ struct Pipe {
     FileDescriptor read, write;
 };
 
-// Runs `argv` in `scratch`'s directory with no input, its output discarded and its error
-// stream into `errors`; the exit status as waitpid gives it. The child leads a process group
-// of its own, which the scratch directory's signal handling kills, and dies with this process
-// when that is killed outright.
-int Run(const std::vector<std::string>& argv, ScratchDirectory& scratch, ErrorSummary& errors) {
+// Runs `argv` in `directory` with no input, its output discarded and its error stream into
+// `errors`; the exit status as waitpid gives it. The child leads a process group of its own,
+// killed when a fatal signal ends this process, and dies with this process when that is
+// killed outright.
+int Run(const std::vector<std::string>& argv, const std::filesystem::path& directory,
+        ErrorSummary& errors) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    const std::string directory = scratch.Path().string();
+    const std::string where = directory.string();
     Pipe stream;       // the child's error stream
     Pipe execFailure;  // errno of a failed exec; closed by a successful one
-    // The signals that end extract wait until the child is known to the scratch directory,
-    // and the child has its former handling of them.
-    sigset_t ending, former;
-    sigemptyset(&ending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
-    ::sigprocmask(SIG_BLOCK, &ending, &former);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls from here on.
-        ScratchDirectory::RestoreSignals();
-        ::sigprocmask(SIG_SETMASK, &former, nullptr);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
-        ::setpgid(0, 0);
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(null, 0) < 0 ||
-            ::dup2(null, 1) < 0 || ::dup2(stream.write.get(), 2) < 0) {
+    std::optional<TSignalCleanup> group;
+    pid_t pid = -1;
+    int forkError = 0;
+    {
+        // The fatal signals wait until the child's group is registered.
+        const TDeferFatalSignals deferred;
+        const pid_t parent = ::getpid();
+        pid = ::fork();
+        forkError = errno;
+        if (pid == 0) {
+            // Only async-signal-safe calls from here on.
+            deferred.ResetInChild();
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(127);
+            ::setpgid(0, 0);
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null < 0 || ::chdir(where.c_str()) != 0 || ::dup2(null, 0) < 0 ||
+                ::dup2(null, 1) < 0 || ::dup2(stream.write.get(), 2) < 0) {
+                ::_exit(127);
+            }
+            ::execvp(args[0], args.data());
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written =
+                ::write(execFailure.write.get(), &error, sizeof error);
             ::_exit(127);
         }
-        ::execvp(args[0], args.data());
-        const int error = errno;
-        [[maybe_unused]] const ssize_t written =
-            ::write(execFailure.write.get(), &error, sizeof error);
-        ::_exit(127);
+        if (pid > 0) {
+            ::setpgid(pid, pid);  // as the child does, whichever runs first
+            group.emplace(pid);
+        }
     }
-    if (pid > 0) {
-        ::setpgid(pid, pid);  // as the child does, whichever runs first
-        scratch.Attach(pid);
-    }
-    const int forkError = errno;
-    ::sigprocmask(SIG_SETMASK, &former, nullptr);
     if (pid < 0) Fail("Cannot run " + argv[0] + ": " + std::strerror(forkError));
     stream.write.Reset();
     execFailure.write.Reset();
@@ -199,11 +200,17 @@ int Run(const std::vector<std::string>& argv, ScratchDirectory& scratch, ErrorSu
         if (n <= 0) break;
         errors.Add(std::string_view(buffer, static_cast<size_t>(n)));
     }
+    // Unregistered while the child is a zombie, whose process ID (its group's) no other
+    // process can take until it is reaped.
+    siginfo_t ended{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0) {
+        if (errno != EINTR) Fail("Cannot wait for " + argv[0] + ": " + std::strerror(errno));
+    }
+    group.reset();
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) Fail("Cannot wait for " + argv[0] + ": " + std::strerror(errno));
     }
-    scratch.Attach(0);
     int error = 0;
     if (::read(execFailure.read.get(), &error, sizeof error) == sizeof error) {
         Fail("Cannot run " + argv[0] + ": " + std::strerror(error) +
@@ -384,7 +391,7 @@ std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
             argv.push_back("p" + std::to_string(next));
             bytes += pieces[next++].bytes;
         } while (next < pieces.size() && bytes < kPieceBytes);
-        const int status = Run(argv, scratch, errors);
+        const int status = Run(argv, scratch.Path(), errors);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::string message = "xgettext failed";
             if (WIFEXITED(status)) {
