@@ -45,7 +45,7 @@ XliffShape Units(std::size_t size, Source source, Target target) {
     return shape;
 }
 
-std::string OrdinarySource(std::int64_t i) {
+std::string OrdinaryUnitSource(std::int64_t i) {
     return "Ordinary text " + std::to_string(i) + " of the app";
 }
 std::string OrdinaryTarget(std::int64_t i) {
@@ -55,7 +55,7 @@ std::string OrdinaryTarget(std::int64_t i) {
 }  // namespace
 
 XliffShape OrdinaryXliff(std::size_t size) {
-    return Units(size, OrdinarySource, OrdinaryTarget);
+    return Units(size, OrdinaryUnitSource, OrdinaryTarget);
 }
 
 XliffShape SharedSourceXliff(std::size_t size) {
