@@ -100,7 +100,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const ImportReport report = ApplyCatalogue(*project, *language, catalogue, importOptions);
         PrintReport(report, shownFile, out);
         if (report.Changed()) {
-            SaveProjectFile(*project, *locked, force);
+            SaveProjectFile(std::move(project), *locked, force);
             out << PrintableUtf8(projectFile) << ": written\n";
         } else {
             out << PrintableUtf8(projectFile) << ": nothing changed, not written\n";
