@@ -173,7 +173,10 @@ void TProject::Save(TStream& stream, bool saveMeta) {
     }
 
     AppendSection(out, kLanguages, [&] {
-        for (const TLanguage* language : FLanguages) AppendLine(out, kLanguageKey, language->ID());
+        for (const TLanguage* language : FLanguages) {
+            AppendLine(out, kLanguageKey, language->ID());
+            if (out.size() >= kPieceUnits) flush();
+        }
     });
 
     out.append(kEntries.text);

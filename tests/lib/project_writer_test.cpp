@@ -121,15 +121,20 @@ TEST(Writer, WritesAtThePositionWithoutNotifying) {
 }
 
 // A project much larger than the pieces the text is written in comes out whole and in order,
-// a value longer than a piece included.
+// a languages section and a value longer than a piece included.
 TEST(Writer, ALargeProjectIsWrittenWhole) {
     TestHost catalogue(LanguageDataLocales());
     TProject project(u"Large", nullptr);
     project.AddLanguage(catalogue.Lang(u"en"));
     project.SetPrimaryLanguage(catalogue.Lang(u"en"));
-    std::string expected =
-        ProjectText({"[settings]", "version=1", "name=Large", "primarylanguage=en", "",
-                     "[languages]", "id=en", "", "[entries]"});
+    // English listed again and again, as a project text may list it: more lines than a piece.
+    std::string expected = ProjectText({"[settings]", "version=1", "name=Large",
+                                        "primarylanguage=en", "", "[languages]", "id=en"});
+    for (int i = 0; i < 20'000; ++i) {
+        project.Languages()->Add(catalogue.Lang(u"en"));
+        expected += ProjectText({"id=en"});
+    }
+    expected += ProjectText({"", "[entries]"});
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "Entry " + std::to_string(i);
         const std::string text =
