@@ -39,8 +39,11 @@ void TOccurrenceIndex::Index(const TEntry& entry) {
 
 bool TOccurrenceIndex::Add(TEntry& entry, const String& file, std::uint32_t line,
                            const String& component) {
+    return Add(entry, std::make_unique<TOccurence>(file, line, component));
+}
+
+bool TOccurrenceIndex::Add(TEntry& entry, std::unique_ptr<TOccurence> occurence) {
     Index(entry);
-    auto occurence = std::make_unique<TOccurence>(file, line, component);
     if (occurrences_.count(Key{&entry, occurence.get()}) != 0) return false;
     const TOccurence* added = occurence.get();
     TOccurenceList& list = *entry.Occurences();

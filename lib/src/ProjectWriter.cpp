@@ -128,18 +128,22 @@ void TProject::CheckSavable(bool saveMeta) const {
     }
 }
 
-void TProject::Save(TMemoryStream& stream, bool saveMeta) {
+void TProject::Save(TStream& stream, bool saveMeta) {
     CheckSavable(saveMeta);
 
-    // The whole text is built first and written in one piece.
-    size_t estimate = 256;
-    for (const TEntry* entry : FEntries) {
-        estimate += entry->Name().size() + 12;
-        for (const TTranslation* t : *entry->Translations())
-            estimate += t->Translation().size() + 12;
-    }
+    // The text goes out in pieces of about kPieceUnits code units: saving a large project
+    // holds no second copy of its text besides what the stream keeps.
+    constexpr size_t kPieceUnits = size_t{1} << 15;
     String out;
-    out.reserve(estimate);
+    out.reserve(kPieceUnits + 256);
+    const auto flush = [&] {
+        // UTF-16LE: the code units as they are on a little-endian host, swapped elsewhere.
+        if constexpr (std::endian::native == std::endian::big) {
+            for (char16_t& c : out) c = static_cast<char16_t>(c << 8 | c >> 8);
+        }
+        stream.WriteBuffer(out.data(), static_cast<std::int64_t>(out.size() * sizeof(char16_t)));
+        out.clear();
+    };
 
     AppendSection(out, kSettings, [&] {
         AppendLine(out, kVersionKey, kVersion);
@@ -169,16 +173,21 @@ void TProject::Save(TMemoryStream& stream, bool saveMeta) {
     }
 
     AppendSection(out, kLanguages, [&] {
-        for (const TLanguage* language : FLanguages) AppendLine(out, kLanguageKey, language->ID());
+        for (const TLanguage* language : FLanguages) {
+            AppendLine(out, kLanguageKey, language->ID());
+            if (out.size() >= kPieceUnits) flush();
+        }
     });
 
     out.append(kEntries.text);
     out.append(kLineEnd);
+    flush();
     for (const TEntry* entry : FEntries) {
         AppendEscapedLine(out, kEntryKey, entry->Name());
         if (saveMeta) {
             for (const TOccurence* occurence : *entry->Occurences()) {
                 AppendLine(out, kOccurrenceKey, occurence->GetString());
+                if (out.size() >= kPieceUnits) flush();
             }
         }
         for (const TTranslation* translation : *entry->Translations()) {
@@ -187,15 +196,12 @@ void TProject::Save(TMemoryStream& stream, bool saveMeta) {
             out += kValueSeparator;
             AppendEscaped(out, translation->Translation());
             out.append(kLineEnd);
+            if (out.size() >= kPieceUnits) flush();
         }
         out.append(kLineEnd);  // every entry ends with an empty line
+        if (out.size() >= kPieceUnits) flush();
     }
-
-    // UTF-16LE: the code units as they are on a little-endian host, swapped elsewhere.
-    if constexpr (std::endian::native == std::endian::big) {
-        for (char16_t& c : out) c = static_cast<char16_t>(c << 8 | c >> 8);
-    }
-    stream.WriteBuffer(out.data(), static_cast<std::int64_t>(out.size() * sizeof(char16_t)));
+    flush();
     FChanged = false;
 }
 

@@ -120,6 +120,34 @@ TEST(Writer, WritesAtThePositionWithoutNotifying) {
     EXPECT_EQ(notified, 0);
 }
 
+// A project much larger than the pieces the text is written in comes out whole and in order,
+// a languages section and a value longer than a piece included.
+TEST(Writer, ALargeProjectIsWrittenWhole) {
+    TestHost catalogue(LanguageDataLocales());
+    TProject project(u"Large", nullptr);
+    project.AddLanguage(catalogue.Lang(u"en"));
+    project.SetPrimaryLanguage(catalogue.Lang(u"en"));
+    // English listed again and again, as a project text may list it: more lines than a piece.
+    std::string expected = ProjectText({"[settings]", "version=1", "name=Large",
+                                        "primarylanguage=en", "", "[languages]", "id=en"});
+    for (int i = 0; i < 20'000; ++i) {
+        project.Languages()->Add(catalogue.Lang(u"en"));
+        expected += ProjectText({"id=en"});
+    }
+    expected += ProjectText({"", "[entries]"});
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "Entry " + std::to_string(i);
+        const std::string text =
+            i == 2500 ? std::string(100'000, 'x') : "Text " + std::to_string(i);
+        auto entry = std::make_unique<TEntry>(FromUtf8(name), &project);
+        entry->Translations()->Add(
+            std::make_unique<TTranslation>(catalogue.Lang(u"en"), FromUtf8(text)));
+        project.Entries()->Add(std::move(entry));
+        expected += ProjectText({"text_id=" + name, "text_en=" + text, ""});
+    }
+    EXPECT_EQ(Saved(project, false), expected);
+}
+
 // Saved, then read again: the same project, for values at the edges of the format.
 struct RoundTripCase {
     const char* name;

@@ -228,14 +228,33 @@ TEST_P(MergeTest, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Merge, MergeTest, ::testing::ValuesIn(MergeCases()), CaseName());
 
-TEST(MergeInto, AnInputCanBeTheOutput) {
+// An input can be the output. The inputs are read one by one: OUT's bytes, read when it was
+// locked, stay until the last input that names it has been read.
+struct IntoCase {
+    const char* name;
+    std::string args;    // after "parvox merge"
+    std::string output;  // the file that gets kMerged
+};
+
+std::vector<IntoCase> IntoCases() {
+    return {
+        {"FirstInput", "a.lng b.lng -o a.lng", "a.lng"},
+        {"LaterInputTwice", "a.lng b.lng ./b.lng -o b.lng", "b.lng"},
+    };
+}
+
+class MergeInto : public ::testing::TestWithParam<IntoCase> {};
+
+TEST_P(MergeInto, AnInputCanBeTheOutput) {
     TempDir dir;
     dir.Write("a.lng", kA);
     dir.Write("b.lng", kB);
-    const ToolResult result = RunTool(dir.Path(), "merge a.lng b.lng -o a.lng");
+    const ToolResult result = RunTool(dir.Path(), "merge " + GetParam().args);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(ProjectLines(dir / "a.lng"), kMerged);
+    EXPECT_EQ(ProjectLines(dir / GetParam().output), kMerged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Merge, MergeInto, ::testing::ValuesIn(IntoCases()), CaseName());
 
 }  // namespace
 }  // namespace parvox::testing

@@ -164,34 +164,43 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     // The report is printed once the project is written: on failure nothing changed.
     std::ostringstream report;
-    std::unordered_map<String, std::vector<TEntry*>> byText;
-    for (TEntry* entry : *project->Entries()) byText[entry->Name()].push_back(entry);
-    const std::vector<TLanguage*> languages = project->DistinctLanguages();
-    TOccurrenceIndex occurrences;
     std::unordered_set<const TEntry*> seen;
     std::set<std::string> unrecordable;
     int added = 0;
-    for (const FoundText& text : found) {
+    {  // the index and the map are freed before the project is written
+        // Keyed by the entries' own names, which stay as they are.
+        std::unordered_multimap<StringView, TEntry*> byText;
+        for (TEntry* entry : *project->Entries()) byText.emplace(entry->Name(), entry);
+        const std::vector<TLanguage*> languages = project->DistinctLanguages();
+        TOccurrenceIndex occurrences;
         std::vector<TEntry*> entries;
-        if (auto it = byText.find(text.text); it != byText.end()) {
-            entries = it->second;
-        } else {
-            entries.push_back(AddEntry(*project, text.text, languages));
-            ++added;
-            report << shown << ": new text " << QuoteText(text.text);
-            if (!text.places.empty()) report << " (" << Place(text.places.front()) << ")";
-            report << "\n";
-        }
-        for (TEntry* entry : entries) {
-            seen.insert(entry);
-            occurrences.Clear(*entry);
-            for (const SourcePlace& place : text.places) {
+        for (FoundText& text : found) {
+            entries.clear();
+            for (auto [at, end] = byText.equal_range(text.text); at != end; ++at) {
+                entries.push_back(at->second);
+            }
+            if (entries.empty()) {
+                entries.push_back(AddEntry(*project, text.text, languages));
+                ++added;
+                report << shown << ": new text " << QuoteText(text.text);
+                if (!text.places.empty()) report << " (" << Place(text.places.front()) << ")";
+                report << "\n";
+            }
+            for (TEntry* entry : entries) {
+                seen.insert(entry);
+                occurrences.Clear(*entry);
+            }
+            // Each place is freed once the project holds it.
+            for (SourcePlace& place : text.places) {
                 if (Recordable(place.file)) {
-                    occurrences.Add(*entry, FromUtf8(place.file), place.line, {});
+                    const String file = FromUtf8(place.file);
+                    for (TEntry* entry : entries) occurrences.Add(*entry, file, place.line, {});
                 } else {
                     unrecordable.insert(place.file);
                 }
+                std::string().swap(place.file);
             }
+            text = FoundText();
         }
     }
     for (const std::string& file : unrecordable) {
@@ -211,9 +220,10 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (parsed.prune) {
         for (auto i = gone.rbegin(); i != gone.rend(); ++i) RemoveEntry(*project, *i);
     }
+    std::unordered_set<const TEntry*>().swap(seen);
 
     try {
-        SaveProjectFile(*project, *locked, parsed.force);
+        SaveProjectFile(std::move(project), *locked, parsed.force);
     } catch (const std::exception& e) {
         err << "parvox extract: " << WriteError(e) << "\n";
         return kExitFailure;

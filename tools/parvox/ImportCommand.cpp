@@ -80,27 +80,32 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (status != kExitOk) return status;
 
     try {
-        const ExchangeCatalogue catalogue =
-            format == ExchangeFormat::Po ? ReadPo(bytes, shownFile) : ReadXliff(bytes, shownFile);
-        bytes = std::string();
-        // Where the file names its languages.
-        const std::string where = FileLine(shownFile, catalogue.languageLine);
-        if (!catalogue.targetLanguage.empty() &&
-            !SameLanguage(catalogue.targetLanguage, language->ID())) {
-            throw Exception(std::string_view(where + ": it holds translations into '" +
-                                             PrintableUtf8(catalogue.targetLanguage) + "', not " +
-                                             ToUtf8(language->ID())));
+        ImportReport report;
+        {  // the catalogue is freed before the project is written
+            const ExchangeCatalogue catalogue = format == ExchangeFormat::Po
+                                                    ? ReadPo(bytes, shownFile)
+                                                    : ReadXliff(bytes, shownFile);
+            bytes = std::string();
+            // Where the file names its languages.
+            const std::string where = FileLine(shownFile, catalogue.languageLine);
+            if (!catalogue.targetLanguage.empty() &&
+                !SameLanguage(catalogue.targetLanguage, language->ID())) {
+                throw Exception(std::string_view(where + ": it holds translations into '" +
+                                                 PrintableUtf8(catalogue.targetLanguage) +
+                                                 "', not " + ToUtf8(language->ID())));
+            }
+            if (!catalogue.sourceLanguage.empty() &&
+                !SameLanguage(catalogue.sourceLanguage, project->PrimaryLanguage()->ID())) {
+                throw Exception(std::string_view(where + ": its source language is '" +
+                                                 PrintableUtf8(catalogue.sourceLanguage) +
+                                                 "', the project's primary language " +
+                                                 ToUtf8(project->PrimaryLanguage()->ID())));
+            }
+            report = ApplyCatalogue(*project, *language, catalogue, importOptions);
         }
-        if (!catalogue.sourceLanguage.empty() &&
-            !SameLanguage(catalogue.sourceLanguage, project->PrimaryLanguage()->ID())) {
-            throw Exception(std::string_view(
-                where + ": its source language is '" + PrintableUtf8(catalogue.sourceLanguage) +
-                "', the project's primary language " + ToUtf8(project->PrimaryLanguage()->ID())));
-        }
-        const ImportReport report = ApplyCatalogue(*project, *language, catalogue, importOptions);
         PrintReport(report, shownFile, out);
         if (report.Changed()) {
-            SaveProjectFile(*project, *locked, force);
+            SaveProjectFile(std::move(project), *locked, force);
             out << PrintableUtf8(projectFile) << ": written\n";
         } else {
             out << PrintableUtf8(projectFile) << ": nothing changed, not written\n";

@@ -22,8 +22,27 @@ namespace {
 // Where each source text of the result came from, for the report of duplicates.
 struct Origin {
     TEntry* entry;
-    std::vector<size_t> inputs;  // indexes of the inputs that have the text, in order
+    size_t lastInput;  // index of the last input that had the text so far
 };
+
+// Moves the occurrences of `from` to `into`, in order, each once.
+void MoveOccurrences(TEntry& from, TEntry& into, TOccurrenceIndex& index) {
+    TOccurenceList& list = *from.Occurences();
+    // Taken from the end, where taking one moves none of the others, and added from the first.
+    std::vector<std::unique_ptr<TOccurence>> taken;
+    taken.reserve(static_cast<size_t>(list.Count()));
+    while (list.Count() > 0) taken.push_back(list.Extract(list.Count() - 1));
+    for (auto occurence = taken.rbegin(); occurence != taken.rend(); ++occurence) {
+        index.Add(into, std::move(*occurence));
+    }
+}
+
+// Frees the rest of what a merged entry of an input holds, so that the merge holds about one copy
+// of the projects' texts rather than the inputs' and the result's.
+void Release(TEntry& entry) {
+    entry.Translations()->Clear();
+    entry.SetName(String());
+}
 
 // Takes `from`'s translations that are not empty into `into` (adding no language: the result
 // has every input's languages already); the IDs of those that changed it, comma-separated.
@@ -63,69 +82,84 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
             "merge", err, [&] { locked = std::make_unique<TLockedFile>(*output, true); });
         if (status != kExitOk) return status;
     }
-    std::vector<std::unique_ptr<TProject>> projects;
-    for (const std::string& input : inputs) {
-        const int status = ReadInputs("merge", err, [&] {
-            projects.push_back(locked && locked->SameFile(input) ? ReadProjectToChange(*locked)
-                                                                 : ReadProjectToChange(input));
-        });
-        if (status != kExitOk) return status;
+    // Each input is read when its turn comes and freed once merged. OUT's bytes are kept for
+    // as long as an input to come is OUT.
+    size_t lastReadOfOut = 0;
+    for (size_t p = 0; p < inputs.size() && locked; ++p) {
+        if (locked->SameFile(inputs[p])) lastReadOfOut = p + 1;
     }
-    if (locked) locked->Content().Clear();
+    if (lastReadOfOut == 0 && locked) locked->Content().Clear();
+    const auto read = [&](size_t p) {
+        std::unique_ptr<TProject> project;
+        const int status = ReadInputs("merge", err, [&] {
+            project = locked && locked->SameFile(inputs[p]) ? ReadProjectToChange(*locked)
+                                                            : ReadProjectToChange(inputs[p]);
+        });
+        if (locked && p + 1 == lastReadOfOut) locked->Content().Clear();
+        return std::pair{status, std::move(project)};
+    };
 
+    auto [status, project] = read(0);
+    if (status != kExitOk) return status;
     // The first project gives the name, primary language and options; every input's
     // languages are added, in order of appearance, each once however often an input lists it.
-    const TProject& first = *projects.front();
-    TProject result(first.Name(), nullptr);
-    result.SetPrimaryLanguage(first.PrimaryLanguage());
-    result.SetImportDir(first.ImportDir());
-    result.SetImportOpts(first.ImportOpts());
-    result.IgnoreStrings()->Assign(*first.IgnoreStrings());
-    result.IgnoreFiles()->Assign(*first.IgnoreFiles());
-    for (const auto& project : projects) {
-        for (TLanguage* language : project->DistinctLanguages()) result.AddLanguage(language);
-    }
-    const std::vector<TLanguage*> languages = result.DistinctLanguages();
+    auto result = std::make_unique<TProject>(project->Name(), nullptr);
+    result->SetPrimaryLanguage(project->PrimaryLanguage());
+    result->SetImportDir(project->ImportDir());
+    result->SetImportOpts(project->ImportOpts());
+    result->IgnoreStrings()->Assign(*project->IgnoreStrings());
+    result->IgnoreFiles()->Assign(*project->IgnoreFiles());
 
     std::ostringstream report;
-    TOccurrenceIndex occurrences;
-    std::unordered_map<String, Origin> byText;
     size_t duplicates = 0;
-    for (size_t p = 0; p < projects.size(); ++p) {
-        for (const TEntry* entry : *projects[p]->Entries()) {
-            auto [at, added] = byText.try_emplace(entry->Name(), Origin{nullptr, {}});
-            Origin& origin = at->second;
-            if (added) {
-                origin.entry = AddEntry(result, entry->Name(), languages);
+    {  // the index and the map are freed before the result is written
+        TOccurrenceIndex occurrences;
+        // Keyed by the result's own entry names, which stay as they are.
+        std::unordered_map<StringView, Origin> byText;
+        for (size_t p = 0; p < inputs.size(); ++p) {
+            if (p > 0) {
+                std::tie(status, project) = read(p);
+                if (status != kExitOk) return status;
             }
-            const bool duplicate = !origin.inputs.empty();
-            origin.inputs.push_back(p);
-            const std::string changed = TakeTranslations(*entry, *origin.entry);
-            for (const TOccurence* occurence : *entry->Occurences()) {
-                occurrences.Add(*origin.entry, occurence->Filename(), occurence->Line(),
-                                occurence->Component());
+            for (TLanguage* language : project->DistinctLanguages()) result->AddLanguage(language);
+            const std::vector<TLanguage*> languages = result->DistinctLanguages();
+            for (TEntry* entry : *project->Entries()) {
+                auto found = byText.find(entry->Name());
+                const bool duplicate = found != byText.end();
+                if (!duplicate) {
+                    TEntry* added = AddEntry(*result, entry->Name(), languages);
+                    found = byText.emplace(added->Name(), Origin{added, p}).first;
+                }
+                Origin& origin = found->second;
+                const size_t before = origin.lastInput;
+                origin.lastInput = p;
+                const std::string changed = TakeTranslations(*entry, *origin.entry);
+                MoveOccurrences(*entry, *origin.entry, occurrences);
+                if (duplicate) {
+                    ++duplicates;
+                    report << PrintableUtf8(inputs[p]) << ": " << QuoteText(entry->Name())
+                           << (before == p ? " appears again in this project"
+                                           : " is also in " + PrintableUtf8(inputs[before]));
+                    if (changed.empty()) {
+                        report << "; no translation changed\n";
+                    } else {
+                        report << "; its translations win for " << changed << "\n";
+                    }
+                }
+                Release(*entry);
             }
-            if (!duplicate) continue;
-            ++duplicates;
-            const size_t before = origin.inputs[origin.inputs.size() - 2];
-            report << PrintableUtf8(inputs[p]) << ": " << QuoteText(entry->Name())
-                   << (before == p ? " appears again in this project"
-                                   : " is also in " + PrintableUtf8(inputs[before]));
-            if (changed.empty()) {
-                report << "; no translation changed\n";
-            } else {
-                report << "; its translations win for " << changed << "\n";
-            }
+            project.reset();
         }
     }
+    const int entries = result->Entries()->Count();
 
     try {
         if (toStandardOutput) {
             TMemoryStream text;
-            WriteProjectText(result, *output, text);
+            WriteProjectText(std::move(result), *output, text);
             WriteOutputFile(*output, Bytes(text), force, out);
         } else {
-            SaveProjectFile(result, *locked, force);
+            SaveProjectFile(std::move(result), *locked, force);
         }
     } catch (const std::exception& e) {
         err << "parvox merge: " << WriteError(e) << "\n";
@@ -133,9 +167,9 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     // With the project on standard output, the report goes with the other messages.
     (toStandardOutput ? err : out)
-        << report.str() << PrintableUtf8(*output) << ": " << result.Entries()->Count()
-        << " entries from " << projects.size() << (projects.size() == 1 ? " project" : " projects")
-        << ", " << duplicates << (duplicates == 1 ? " duplicate" : " duplicates") << "\n";
+        << report.str() << PrintableUtf8(*output) << ": " << entries << " entries from "
+        << inputs.size() << (inputs.size() == 1 ? " project" : " projects") << ", " << duplicates
+        << (duplicates == 1 ? " duplicate" : " duplicates") << "\n";
     return kExitOk;
 }
 

@@ -21,17 +21,20 @@ std::unique_ptr<TProject> ReadProjectToChange(const std::string& path);
 // was no file.
 std::unique_ptr<TProject> ReadProjectToChange(TLockedFile& file);
 
-// WriteProjectText(): the text of `project` with its options and occurrences into `text`.
-// Raises Exception naming `path` when the writer refuses the project or the text would not
-// read back as the same project.
-void WriteProjectText(TProject& project, const std::string& path, TMemoryStream& text);
+// WriteProjectText(): the text of `project` with its options and occurrences as the content of
+// `text`. The project is freed once written, before the text is read back, so that the
+// check holds one project at a time. Raises Exception naming `path` when the writer refuses
+// the project or the text would not read back as the same project.
+void WriteProjectText(std::unique_ptr<TProject> project, const std::string& path,
+                      TMemoryStream& text);
 // Bytes(): the content of `stream`, without a copy.
 std::string_view Bytes(TCustomMemoryStream& stream);
 
-// SaveProjectFile(): WriteProjectText()'s text as the new content of the locked file, replaced by
-// the platform's rule (ReplaceFile.h; `force` as TReplaceOptions::force) while the lock is held.
-// Raises as WriteProjectText() and TLockedFile::Replace() do, with the file left as it was;
-// EFileChanged when a writer that does not lock changed it since it was read.
-void SaveProjectFile(TProject& project, TLockedFile& file, bool force);
+// SaveProjectFile(): WriteProjectText()'s text (the project freed as there) as the new content of
+// the locked file, replaced by the platform's rule (ReplaceFile.h; `force` as
+// TReplaceOptions::force) while the lock is held. Raises as WriteProjectText() and
+// TLockedFile::Replace() do, with the file left as it was; EFileChanged when a writer that does not
+// lock changed it since it was read.
+void SaveProjectFile(std::unique_ptr<TProject> project, TLockedFile& file, bool force);
 
 }  // namespace parvox::tool

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 
 #include "parvox/Project.h"
@@ -22,6 +23,9 @@ public:
     // Add(): appends (file, line, component) to the entry's occurrences unless it has an
     // occurrence with those three values already; whether it was appended.
     bool Add(TEntry& entry, const String& file, std::uint32_t line, const String& component);
+    // Add(): the same for an occurrence made already, which the entry takes over (or which is
+    // freed when the entry has its values): a step that moves occurrences holds no copies.
+    bool Add(TEntry& entry, std::unique_ptr<TOccurence> occurence);
     // Clear(): removes every occurrence of `entry`.
     void Clear(TEntry& entry);
 

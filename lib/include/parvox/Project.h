@@ -277,8 +277,9 @@ class TProject : public TObject {
     // writing nothing and leaving Changed alone, when the text would not read back as this
     // project: no primary language among the languages, a language ID that is not two
     // characters or is "id", ImportOpts outside 0..9 (SaveMeta), CR LF in a value written
-    // verbatim, or U+0000 in any written value. Stream write failures pass through.
-    void Save(TMemoryStream& stream, bool saveMeta);
+    // verbatim, or U+0000 in any written value. The text is written in pieces, so a stream
+    // that fails may have taken part of it; its failures pass through.
+    void Save(TStream& stream, bool saveMeta);
 
 private:
     struct ReadTag {};
