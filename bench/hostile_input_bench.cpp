@@ -633,6 +633,10 @@ void Register() {
         {"7 one text everywhere: parvox extract", ExtractOneTextManyOccurrences, ExtractOrdinary,
          extractSizes},
         {"8 xgettext warnings: parvox extract", ExtractWarnings, ExtractOrdinary, extractSizes},
+        {"9 XLIFF units sharing a source: parvox import", ImportSharedSourceXliff,
+         ImportOrdinaryXliff, sizes},
+        {"10 XLIFF namespaces in scope: parvox import", ImportNamespacesInScopeXliff,
+         ImportOrdinaryXliff, sizes},
     };
     for (const CommandShape& shape : commands) {
         if (!ToolBuilt()) break;
