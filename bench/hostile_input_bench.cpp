@@ -435,6 +435,7 @@ ToolShape Imported(const XliffShape& xliff) {
     ToolShape shape;
     shape.input.files = {{"in.xlf", xliff.xliff}, {"app.lng", xliff.project.bytes}};
     shape.input.args = {"import", "--xliff", "{dir}/in.xlf", "de", "{dir}/app.lng"};
+    shape.input.okStatuses = {0, 1};  // 1: the file refused as a whole, as a hostile one may be
     shape.pairs = xliff.project.Pairs();
     return shape;
 }
