@@ -425,7 +425,7 @@ TEST(ToolEscapeTest, AProjectIsNotWrittenToATerminal) {
               0);
     const std::string shown = Slurp(dir / "tty.out");
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
-    EXPECT_NE(shown.find("parvox merge: standard output is a terminal"), std::string::npos)
+    EXPECT_NE(shown.find("parvox merge: Standard output is a terminal"), std::string::npos)
         << shown;
     EXPECT_NE(shown.find("status=1"), std::string::npos) << shown;
 }

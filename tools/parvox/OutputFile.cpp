@@ -34,7 +34,7 @@ void WriteOutputFile(const std::string& path, std::string_view bytes, bool force
     }
     if (::isatty(STDOUT_FILENO)) {
         throw Exception(std::string_view(
-            "standard output is a terminal: redirect it to a file or a pipe, or give -o FILE"));
+            "Standard output is a terminal: redirect it to a file or a pipe, or give -o FILE"));
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
