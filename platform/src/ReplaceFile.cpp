@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -108,15 +107,7 @@ void RemoveStaleTemps(const std::string& directory, const std::string& prefix) {
     if (!dir) return;
     const int dirFd = ::dirfd(dir.get());
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-        const std::string_view rest = name.substr(prefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == std::string_view::npos || rest.size() != dash + 7) continue;
-        pid_t pid = 0;
-        const auto parsed = std::from_chars(rest.data(), rest.data() + dash, pid);
-        if (parsed.ec != std::errc() || parsed.ptr != rest.data() + dash || pid <= 0) continue;
-        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (!LeftByEndedProcess(entry->d_name, prefix)) continue;
         const FileDescriptor fd(
             ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;

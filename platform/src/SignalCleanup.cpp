@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -169,6 +170,17 @@ void TDeferFatalSignals::ResetInChild() const {
         }
     }
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+bool LeftByEndedProcess(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+    const std::string_view rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || rest.size() != dash + 7) return false;
+    pid_t pid = 0;
+    const auto parsed = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (parsed.ec != std::errc() || parsed.ptr != rest.data() + dash || pid <= 0) return false;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace parvox

@@ -11,14 +11,6 @@
 
 namespace parvox::tool {
 
-namespace {
-
-bool Running(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
-}
-
-}  // namespace
-
 ScratchDirectory::ScratchDirectory(std::string_view command) {
     RemoveStale(command);
     const std::string name =
@@ -47,20 +39,10 @@ int ScratchDirectory::RemoveStale(std::string_view command) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
     if (error) return 0;
     for (const auto& item : std::filesystem::directory_iterator(temp, error)) {
-        const std::string name = item.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        // PID-XXXXXX: the PID, then mkdtemp's six characters.
-        const size_t dash = name.find('-', prefix.size());
-        if (dash == std::string::npos || dash == prefix.size() || name.size() != dash + 7 ||
-            name.find_first_not_of("0123456789", prefix.size()) != dash ||
-            dash - prefix.size() > 9) {
-            continue;
-        }
-        const auto pid =
-            static_cast<pid_t>(std::stol(name.substr(prefix.size(), dash - prefix.size())));
+        if (!LeftByEndedProcess(item.path().filename().string(), prefix)) continue;
         struct stat info {};
         if (::lstat(item.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != ::getuid() || pid <= 0 || Running(pid)) {
+            info.st_uid != ::getuid()) {
             continue;
         }
         std::error_code ignored;

@@ -52,6 +52,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 namespace parvox {
 
@@ -93,5 +94,11 @@ public:
 private:
     sigset_t previous_;
 };
+
+// LeftByEndedProcess(): whether `name` is "PREFIX<PID>-XXXXXX", a temporary path named with the
+// ID of the process that made it and mkstemp's or mkdtemp's six characters, and that process
+// has ended: what a run killed outright (SIGKILL) leaves behind for the next run to remove.
+// A process ID reused by another process keeps the path a while longer, the safe side.
+bool LeftByEndedProcess(std::string_view name, std::string_view prefix);
 
 }  // namespace parvox
