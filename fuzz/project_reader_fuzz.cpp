@@ -21,7 +21,7 @@ std::string Bytes(const TMemoryStream& stream) {
                        static_cast<size_t>(const_cast<TMemoryStream&>(stream).Size()));
 }
 
-bool SameOccurence(const TOccurence& a, const TOccurence& b) {
+bool SameOccurrence(const TOccurence& a, const TOccurence& b) {
     return a.Filename() == b.Filename() && a.Line() == b.Line() && a.Component() == b.Component();
 }
 
@@ -60,7 +60,7 @@ void CheckSame(const TProject& original, const TProject& back, bool meta) {
                     continue;
                 }
                 Check(k < b.Occurences()->Count());
-                Check(SameOccurence(*reparsed, *(*b.Occurences())[k++]));
+                Check(SameOccurrence(*reparsed, *(*b.Occurences())[k++]));
             }
         }
         Check(k == b.Occurences()->Count());
@@ -90,7 +90,7 @@ void CheckIdentical(const TProject& a, const TProject& b) {
         }
         Check(x.Occurences()->Count() == y.Occurences()->Count());
         for (int o = 0; o < x.Occurences()->Count(); ++o) {
-            Check(SameOccurence(*(*x.Occurences())[o], *(*y.Occurences())[o]));
+            Check(SameOccurrence(*(*x.Occurences())[o], *(*y.Occurences())[o]));
         }
     }
 }

@@ -58,7 +58,7 @@ TEST(TextUsage, OneFileThatOpens) {
     }
 }
 
-// The two lines of configuration the README gives, in a repository of its own, with the
+// The two lines of configuration docs/tool.md gives, in a repository of its own, with the
 // tool found on PATH as "parvox".
 TEST(TextConv, GitDiffShowsTheChangedLines) {
     TempDir dir;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The translators' workflow on examples/hello, end to end, as the README walks it:
+# The translators' workflow on examples/hello, end to end, as docs/translators-workflow.md
+# walks it:
 #   extract the texts -> export German as PO -> a translator fills in the new text ->
 #   msgfmt --check -> import -> the project has it, nothing else changed -> embed and run.
 #
@@ -52,14 +53,14 @@ has_line hello/hello.lng "text_de=Die Datei konnte nicht gespeichert werden."
 
 # 2. German for the translator, as PO that gettext's own checker accepts.
 "$parvox" export --po de -o hello-de.po hello/hello.lng
-msgfmt --check -o /dev/null hello-de.po
+msgfmt --check -o hello-de.mo hello-de.po
 grep -qx 'msgid "Not in the project"' hello-de.po || fail "hello-de.po lacks the new text"
 
 # 3. The translator's work: the empty msgstr of the new text filled in.
 sed '/^msgid "Not in the project"$/{n;s/^msgstr ""$/msgstr "Nicht im Projekt"/}' \
     hello-de.po >hello-de.translated.po
 grep -qx 'msgstr "Nicht im Projekt"' hello-de.translated.po || fail "the edit did not apply"
-msgfmt --check -o /dev/null hello-de.translated.po
+msgfmt --check -o hello-de.translated.mo hello-de.translated.po
 
 # 4. Back into the project: the one new translation, every other value as it was.
 cp hello/hello.lng before.lng
