@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,17 @@ private:
     // observer hears of a language listed again.
     void AddLanguage(std::uint64_t key, TLanguage* language, StringView line);
     void FillEntries();
+    // ReadEntryExtension(): a context, plural source or plural form line; false when `line`
+    // is none of them.
+    bool ReadEntryExtension(StringView line);
+    void ReadPluralForm(StringView line);
+    // Lines of the current entry that hold one value each, and whether it holds it: the
+    // entry's serial number when they were set.
+    struct EntryValueLine {
+        std::uint64_t entry = 0;
+        SeenLine line;
+    };
+    void SetEntryValue(EntryValueLine& holder, StringView line);
 
     TProject& project_;
     const TLanguageList* catalogue_;  // nullptr: no language is known
@@ -81,6 +93,19 @@ private:
     std::unordered_map<const TLanguage*, std::uint32_t> numberOf_;
     std::vector<TLanguage*> distinct_;
     std::vector<std::int64_t> firstListed_;  // per number: the line that first listed it
+
+    // The current entry's serial number (counting from 1), and per language number its first
+    // translation when firstOf_[n].entry is that number: a plural form line finds the
+    // translation it belongs to in one step however many languages and lines there are.
+    std::uint64_t entrySerial_ = 0;
+    struct FirstTranslation {
+        std::uint64_t entry = 0;
+        TTranslation* translation = nullptr;
+    };
+    std::vector<FirstTranslation> firstOf_;
+    EntryValueLine contextLine_, pluralLine_;
+    // The line that set each plural form of the current entry, by language number and category.
+    std::unordered_map<std::uint64_t, EntryValueLine> formLines_;
 };
 
 TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
@@ -211,9 +236,66 @@ void Reader::DropCurrentIfEmpty() {
     }
 }
 
+void Reader::SetEntryValue(EntryValueLine& holder, StringView line) {
+    if (holder.entry == entrySerial_)
+        Skip(TSkipReason::Overridden, holder.line.number, holder.line.text);
+    holder = EntryValueLine{entrySerial_, SeenLine{number_, line}};
+}
+
+bool Reader::ReadEntryExtension(StringView line) {
+    const bool context = HasKey(line, kContextKey);
+    const bool plural = !context && HasKey(line, kPluralSourceKey);
+    if (!context && !plural && !HasKey(line, kPluralPrefix)) return false;
+    if (current_ == nullptr) {
+        Skip(TSkipReason::BeforeFirstEntry, number_, line);
+    } else if (context) {
+        SetEntryValue(contextLine_, line);
+        current_->SetContext(UnescapeLineBreaks(ValueAfter(line, kContextKey)));
+    } else if (plural) {
+        SetEntryValue(pluralLine_, line);
+        current_->SetPluralSource(UnescapeLineBreaks(ValueAfter(line, kPluralSourceKey)));
+    } else {
+        ReadPluralForm(line);
+    }
+    return true;
+}
+
+void Reader::ReadPluralForm(StringView line) {
+    const PluralFormLine form = SplitPluralForm(line);
+    const std::optional<TPluralCategory> category =
+        form.ok ? ParsePluralCategory(form.category) : std::nullopt;
+    // The form for "other" is the translation line's; a line of its own would make this reader
+    // show another text than a reader that knows only translation lines.
+    if (!category || *category == TPluralCategory::Other) {
+        Skip(TSkipReason::BadPluralForm, number_, line);
+        return;
+    }
+    const std::uint64_t key = LanguageKey(form.id);
+    TLanguage* language = ProjectLanguage(key);
+    if (language == nullptr) {
+        // A form never lists a language: an older reader would not list it either.
+        if (CatalogueLanguage(key) == nullptr) {
+            SkipLanguage(number_, line, form.id);
+        } else {
+            Skip(TSkipReason::FormWithoutTranslation, number_, line, form.id);
+        }
+        return;
+    }
+    const std::uint32_t n = numberOf_.at(language);
+    if (n >= firstOf_.size() || firstOf_[n].entry != entrySerial_) {
+        Skip(TSkipReason::FormWithoutTranslation, number_, line, form.id);
+        return;
+    }
+    SetEntryValue(
+        formLines_[std::uint64_t{n} * kPluralCategoryCount + static_cast<unsigned>(*category)],
+        line);
+    firstOf_[n].translation->SetPluralForm(*category, UnescapeLineBreaks(form.value));
+}
+
 void Reader::ReadEntryLine(StringView line) {
     if (HasKey(line, kEntryKey)) {
         DropCurrentIfEmpty();
+        ++entrySerial_;
         auto entry =
             std::make_unique<TEntry>(UnescapeLineBreaks(ValueAfter(line, kEntryKey)), &project_);
         // Room for one translation per language known so far: the fill gives it that many.
@@ -225,6 +307,7 @@ void Reader::ReadEntryLine(StringView line) {
     }
     const bool occurence = HasKey(line, kOccurrenceKey) || HasKey(line, kOccurrenceAltKey);
     if (!occurence && !HasKey(line, kTranslationPrefix)) {
+        if (ReadEntryExtension(line)) return;
         Skip(TSkipReason::UnknownKey, number_, line);
         return;
     }
@@ -257,6 +340,9 @@ void Reader::ReadEntryLine(StringView line) {
     }
     auto translation =
         std::make_unique<TTranslation>(language, UnescapeLineBreaks(TranslationValue(line)));
+    const std::uint32_t n = numberOf_.at(language);
+    if (n >= firstOf_.size()) firstOf_.resize(distinct_.size());
+    if (firstOf_[n].entry != entrySerial_) firstOf_[n] = {entrySerial_, translation.get()};
     current_->Translations()->Add(std::move(translation));
 }
 

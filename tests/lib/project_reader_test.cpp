@@ -17,15 +17,9 @@ using testing::ProjectText;
 using testing::Read;
 using testing::TestHost;
 using testing::Utf16Le;
+using testing::With;
 
 constexpr const char* kNoPrimary = "No primary language could be found";
-
-// The settings and languages most fixtures share, then the "[entries]" header.
-std::string With(std::initializer_list<std::string_view> entries) {
-    std::string text = ProjectText({"[settings]", "name=P", "primarylanguage=en", "", "[languages]",
-                                    "id=en", "id=de", "", "[entries]"});
-    return text + ProjectText(entries);
-}
 
 struct ReaderCase {
     const char* name;
@@ -160,9 +154,13 @@ class Recorder : public IProjectReadObserver {
 public:
     void Skipped(const TSkippedLine& line) override {
         static constexpr const char* kNames[] = {
-            "OutsideSection",  "UnknownKey", "BlankValue",       "BadLanguageId",
-            "UnknownLanguage", "Overridden", "BeforeFirstEntry", "BadOccurrence",
-            "EntryDropped",    "CutAtZero",  "OddLastByte",
+            "OutsideSection",   "UnknownKey",
+            "BlankValue",       "BadLanguageId",
+            "UnknownLanguage",  "Overridden",
+            "BeforeFirstEntry", "BadOccurrence",
+            "BadPluralForm",    "FormWithoutTranslation",
+            "EntryDropped",     "CutAtZero",
+            "OddLastByte",
         };
         if (!text.empty()) text += "\n";
         text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
