@@ -55,7 +55,9 @@ private:
     void Set(SeenLine& holder, StringView line);
     void SkipLanguage(std::int64_t number, StringView line, StringView id);
     TLanguage* CatalogueLanguage(std::uint64_t key);
-    TLanguage* ProjectLanguage(std::uint64_t key) const;
+    // ProjectLanguage(): the project's language with the ID `key`, and its number in `number`
+    // when given; nullptr if none.
+    TLanguage* ProjectLanguage(std::uint64_t key, std::uint32_t* number = nullptr) const;
     // AddLanguage(): appends `language`, which `line` names, to the project's languages; the
     // observer hears of a language listed again.
     void AddLanguage(std::uint64_t key, TLanguage* language, StringView line);
@@ -87,9 +89,13 @@ private:
     // built at the first lookup (the catalogue does not change while a read runs).
     std::unordered_map<std::uint64_t, TLanguage*> catalogueById_;
     bool catalogueBuilt_ = false;
-    // The project's languages once each: by ID, and by object to their number, which is their
-    // place in `distinct_`.
-    std::unordered_map<std::uint64_t, TLanguage*> byId_;
+    // The project's languages once each: by ID (with their number), and by object to their
+    // number, which is their place in `distinct_`.
+    struct Known {
+        TLanguage* language;
+        std::uint32_t number;
+    };
+    std::unordered_map<std::uint64_t, Known> byId_;
     std::unordered_map<const TLanguage*, std::uint32_t> numberOf_;
     std::vector<TLanguage*> distinct_;
     std::vector<std::int64_t> firstListed_;  // per number: the line that first listed it
@@ -124,14 +130,17 @@ TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
 
 // Every language of the project came from CatalogueLanguage(), so one ID names one object,
 // and it is the first listed language with that ID.
-TLanguage* Reader::ProjectLanguage(std::uint64_t key) const {
+TLanguage* Reader::ProjectLanguage(std::uint64_t key, std::uint32_t* number) const {
     auto it = byId_.find(key);
-    return it == byId_.end() ? nullptr : it->second;
+    if (it == byId_.end()) return nullptr;
+    if (number != nullptr) *number = it->second.number;
+    return it->second.language;
 }
 
 void Reader::AddLanguage(std::uint64_t key, TLanguage* language, StringView line) {
     project_.Languages()->Add(language);
-    if (byId_.try_emplace(key, language).second) {
+    if (byId_.try_emplace(key, Known{language, static_cast<std::uint32_t>(distinct_.size())})
+            .second) {
         numberOf_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
         distinct_.push_back(language);
         firstListed_.push_back(number_);
@@ -237,8 +246,9 @@ void Reader::DropCurrentIfEmpty() {
 }
 
 void Reader::SetEntryValue(EntryValueLine& holder, StringView line) {
-    if (holder.entry == entrySerial_)
+    if (holder.entry == entrySerial_) {
         Skip(TSkipReason::Overridden, holder.line.number, holder.line.text);
+    }
     holder = EntryValueLine{entrySerial_, SeenLine{number_, line}};
 }
 
@@ -271,8 +281,8 @@ void Reader::ReadPluralForm(StringView line) {
         return;
     }
     const std::uint64_t key = LanguageKey(form.id);
-    TLanguage* language = ProjectLanguage(key);
-    if (language == nullptr) {
+    std::uint32_t n = 0;
+    if (ProjectLanguage(key, &n) == nullptr) {
         // A form never lists a language: an older reader would not list it either.
         if (CatalogueLanguage(key) == nullptr) {
             SkipLanguage(number_, line, form.id);
@@ -281,7 +291,6 @@ void Reader::ReadPluralForm(StringView line) {
         }
         return;
     }
-    const std::uint32_t n = numberOf_.at(language);
     if (n >= firstOf_.size() || firstOf_[n].entry != entrySerial_) {
         Skip(TSkipReason::FormWithoutTranslation, number_, line, form.id);
         return;
@@ -329,18 +338,19 @@ void Reader::ReadEntryLine(StringView line) {
     }
     const StringView id = TranslationId(line);
     const std::uint64_t key = LanguageKey(id);
-    TLanguage* language = ProjectLanguage(key);
+    std::uint32_t n = 0;
+    TLanguage* language = ProjectLanguage(key, &n);
     if (language == nullptr) {
         language = CatalogueLanguage(key);
         if (language == nullptr) {
             SkipLanguage(number_, line, id);
             return;
         }
+        n = static_cast<std::uint32_t>(distinct_.size());  // the number AddLanguage gives it
         AddLanguage(key, language, line);
     }
     auto translation =
         std::make_unique<TTranslation>(language, UnescapeLineBreaks(TranslationValue(line)));
-    const std::uint32_t n = numberOf_.at(language);
     if (n >= firstOf_.size()) firstOf_.resize(distinct_.size());
     if (firstOf_[n].entry != entrySerial_) firstOf_[n] = {entrySerial_, translation.get()};
     current_->Translations()->Add(std::move(translation));

@@ -94,6 +94,28 @@ inline std::string With(std::initializer_list<std::string_view> entries) {
     return text + ProjectText(entries);
 }
 
+// Writes down every report of the reader, one line each: "LINE Reason 'text'", and the
+// language ID after the text when there is one.
+class SkipRecorder : public IProjectReadObserver {
+public:
+    void Skipped(const TSkippedLine& line) override {
+        static constexpr const char* kNames[] = {
+            "OutsideSection",   "UnknownKey",
+            "BlankValue",       "BadLanguageId",
+            "UnknownLanguage",  "Overridden",
+            "BeforeFirstEntry", "BadOccurrence",
+            "BadPluralForm",    "FormWithoutTranslation",
+            "EntryDropped",     "CutAtZero",
+            "OddLastByte",
+        };
+        if (!text.empty()) text += "\n";
+        text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
+                Visible(line.text) + "'";
+        if (!line.languageId.empty()) text += " " + Visible(line.languageId);
+    }
+    std::string text;
+};
+
 // Read(): the project that `bytes` read to; the reader's exception passes through.
 inline std::unique_ptr<TProject> Read(const std::string& bytes) {
     TReadOnlyMemoryStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));

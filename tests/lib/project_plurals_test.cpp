@@ -22,29 +22,7 @@ using testing::Saved;
 using testing::TestHost;
 using testing::With;
 
-std::string Visible(StringView text) {
-    return testing::Visible(text);
-}
-
-// Writes down the reader's reports: "LINE Reason 'text'".
-class Reports : public IProjectReadObserver {
-public:
-    void Skipped(const TSkippedLine& line) override {
-        static constexpr const char* kNames[] = {
-            "OutsideSection",   "UnknownKey",
-            "BlankValue",       "BadLanguageId",
-            "UnknownLanguage",  "Overridden",
-            "BeforeFirstEntry", "BadOccurrence",
-            "BadPluralForm",    "FormWithoutTranslation",
-            "EntryDropped",     "CutAtZero",
-            "OddLastByte",
-        };
-        if (!text.empty()) text += "\n";
-        text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
-                Visible(line.text) + "'";
-    }
-    std::string text;
-};
+using Reports = testing::SkipRecorder;
 
 std::string ReadResult(const std::string& bytes, Reports* reports = nullptr) {
     try {
@@ -80,10 +58,10 @@ std::vector<ReadCase> ReadCases() {
          head + "\n'A' de='o' de.zero='z' de.one='1' de.two='2' de.few='f' de.many='m' en=''", ""},
         // Keys in any letter case, as every key; the language ID and the category exactly.
         {"KeysAnyCaseCategoryExact",
-         With({"text_id=A", "text_de=d", "CONTEXT=x", "Plural_de_one=y", "PLURAL_DE_one=w", "plural_de_One=z",
-               "PLURAL=p"}),
+         With({"text_id=A", "text_de=d", "CONTEXT=x", "Plural_de_one=y", "PLURAL_DE_one=w",
+               "plural_de_One=z", "PLURAL=p"}),
          head + "\n'A' ctx='x' plural='p' de='d' de.one='y' en=''",
-         "14 UnknownLanguage 'PLURAL_DE_one=w'\n15 BadPluralForm 'plural_de_One=z'"},
+         "14 UnknownLanguage 'PLURAL_DE_one=w' DE\n15 BadPluralForm 'plural_de_One=z'"},
         {"ValuesUnescaped",
          With({"text_id=A", "text_de=d", "context=a\\nb", "plural=c\\rd", "plural_de_one=C:\\new"}),
          head + "\n'A' ctx='a<LF>b' plural='c<CR>d' de='d' de.one='C:<LF>ew' en=''", ""},
@@ -108,13 +86,13 @@ std::vector<ReadCase> ReadCases() {
         {"FormBeforeItsTranslationSkipped",
          With({"text_id=A", "plural_de_one=early", "text_de=d", "plural_de_two=late"}),
          head + "\n'A' de='d' de.two='late' en=''",
-         "11 FormWithoutTranslation 'plural_de_one=early'"},
+         "11 FormWithoutTranslation 'plural_de_one=early' de"},
         // A form never adds a language or keeps an entry: a reader of the older keys would
         // do neither.
         {"FormForUnlistedLanguageSkipped",
          With({"text_id=A", "text_en=a", "plural_fr_one=f", "plural_xx_one=x"}),
          head + "\n'A' en='a' de=''",
-         "12 FormWithoutTranslation 'plural_fr_one=f'\n13 UnknownLanguage 'plural_xx_one=x'"},
+         "12 FormWithoutTranslation 'plural_fr_one=f' fr\n13 UnknownLanguage 'plural_xx_one=x' xx"},
         {"ExtensionLinesKeepNoEntry",
          With({"text_id=A", "context=c", "plural=p", "text_id=B", "text_de=b"}),
          head + "\n'B' de='b' en=''", "10 EntryDropped 'text_id=A'"},

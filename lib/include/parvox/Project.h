@@ -218,8 +218,8 @@ enum class TSkipReason {
     BlankValue,        // an ignore-list "name=" line with nothing but blanks after the key
     BadLanguageId,     // a language ID that is not two characters ("id=de ", "text_d=x")
     UnknownLanguage,   // an ID the catalogue lacks: "id=", translation or "primarylanguage="
-    Overridden,        // a settings or options value that a later line replaces
-    BeforeFirstEntry,  // a translation or occurrence line before the first "text_id=" line
+    Overridden,        // a setting, option, context, plural source or form a later line sets
+    BeforeFirstEntry,  // an entry's line before the first "text_id=" line
     BadOccurrence,     // an occurrence whose line number does not parse
     BadPluralForm,     // a plural form line of another shape, for "other" or no CLDR category
     // A plural form in a language the entry has no translation line in before it: a form
