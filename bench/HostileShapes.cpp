@@ -175,6 +175,61 @@ Shape OneTextManyOccurrences(std::size_t size) {
     return shape;
 }
 
+Shape ManyPluralLines(std::size_t size) {
+    static const char* const kCategories[] = {"zero", "one", "two", "few", "many"};
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    for (; text.Size() < size / 2; ++shape.entries) {
+        const std::string number = Digits(shape.entries, 7);
+        text.Line("text_id=%n file " + number);
+        text.Line("text_en=%n files " + number);
+        text.Line("text_de=%n Dateien " + number);
+        text.Line("plural=%n files " + number);
+        for (const char* category : kCategories) {
+            text.Line(std::string("plural_en_") + category + "=%n file " + number);
+            text.Line(std::string("plural_de_") + category + "=%n Datei " + number);
+        }
+        text.Line("");
+    }
+    text.Line("text_id=%n item");
+    text.Line("text_de=%n Dinge");
+    ++shape.entries;
+    for (std::int64_t i = 0; text.Size() < size; ++i) {
+        const std::string number = Digits(i, 7);
+        text.Line(std::string("plural_de_") + kCategories[i % 5] + "=%n Ding " + number);
+        text.Line("plural_en_one=%n item " + number);  // no English translation line
+    }
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    return shape;
+}
+
+Shape HugeContexts(std::size_t size) {
+    const std::string context(std::size_t{64} << 10, 'c');
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    for (; text.Size() < size; ++shape.entries) {
+        const std::string number = Digits(shape.entries, 7);
+        text.Line("text_id=Open " + number);
+        text.Line("text_de=Offen " + number);
+        text.Line("context=" + context);
+        text.Line("context=" + number + context);
+    }
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    return shape;
+}
+
 namespace {
 
 // Lines "void fN() { CALL }" up to `size` bytes, N counting from 0.

@@ -50,6 +50,15 @@ Shape UnknownLanguages(std::size_t size);
 // another line of one file, fill the text to `size` bytes.
 Shape OneTextManyOccurrences(std::size_t size);
 
+// ManyPluralLines(): English and German; in the first half of the text plural entries with a
+// form for every category in both languages, in the second half one entry whose form lines,
+// each replacing the one before or naming a language the entry lacks, fill the text.
+Shape ManyPluralLines(std::size_t size);
+
+// HugeContexts(): English and German, entries whose context is 64 Ki characters long, each
+// written twice (the second replaces the first), until the text has `size` bytes.
+Shape HugeContexts(std::size_t size);
+
 // C++ sources for extract (UTF-8), about `size` bytes of one call per line:
 // OrdinarySource() a new text in every call, SourceOfOneText() "Open" in every call, and
 // SourceOfWarnings() the empty text, on which xgettext warns (three lines each).

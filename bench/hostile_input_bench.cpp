@@ -608,6 +608,10 @@ void Register() {
         {"2 every language: read", Operation::ReadStream, EveryCatalogueLanguage},
         {"2 every language: LoadFromFile", Operation::LoadFile, EveryCatalogueLanguage},
         {"4 unknown IDs: parvox check", Operation::Check, UnknownLanguages},
+        {"11 plural lines: read", Operation::ReadStream, ManyPluralLines},
+        {"11 plural lines: parvox check", Operation::Check, ManyPluralLines},
+        {"12 huge contexts: read", Operation::ReadStream, HugeContexts},
+        {"12 huge contexts: parvox check", Operation::Check, HugeContexts},
     };
     for (const ProjectShape& shape : shapes) {
         if (shape.op == Operation::Check && !ToolBuilt()) continue;

@@ -1,5 +1,5 @@
 // TLanguageManager::Get against GNU gettext's dgettext and Qt's QTranslator on the same texts,
-// and start-up.
+// lookups by context and by count against pgettext and ngettext, and start-up.
 //
 // The texts vary in length as an application's labels and messages do; the 4,096 hits are
 // drawn uniformly from the whole catalogue and the 4,096 misses are texts of the same kind
@@ -189,6 +189,80 @@ private:
 #endif
 };
 
+// The same texts as entries with a context, and as plural entries, loaded into a manager and
+// compiled for gettext, which looks them up with pgettext and ngettext. Half the plural
+// lookups ask for the singular, half for the plural.
+class ContextCatalogue {
+public:
+    explicit ContextCatalogue(int n) {
+        String text =
+            u"[settings]\r\nprimarylanguage=en\r\n[languages]\r\nid=en\r\nid=de\r\n"
+            u"[entries]\r\n";
+        std::string po =
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+            "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
+        for (int i = 0; i < n; ++i) {
+            const std::string source = SourceText(static_cast<std::uint32_t>(i));
+            const std::string german = GermanText(static_cast<std::uint32_t>(i));
+            const std::string context = ContextOf(static_cast<std::uint32_t>(i));
+            text += u"text_id=" + FromUtf8(source) + u"\r\ntext_en=\r\ntext_de=" +
+                    FromUtf8(german) + u"\r\ncontext=" + FromUtf8(context) + u"\r\n";
+            text += u"text_id=%n " + FromUtf8(source) + u"\r\ntext_en=\r\ntext_de=%n " +
+                    FromUtf8(german) + u"en\r\nplural=%n " + FromUtf8(source) +
+                    u"s\r\nplural_de_one=%n " + FromUtf8(german) + u"\r\n";
+            po += "msgctxt \"" + context + "\"\nmsgid \"" + source + "\"\nmsgstr \"" + german +
+                  "\"\n\n";
+            po += "msgid \"%n " + source + "\"\nmsgid_plural \"%n " + source +
+                  "s\"\nmsgstr[0] \"%n " + german + "\"\nmsgstr[1] \"%n " + german + "en\"\n\n";
+        }
+        manager_ = std::make_unique<TLanguageManager>();
+        manager_->LoadFromFile(FromUtf8(dir_.Write("bench.lng", Utf16Le(text)).string()));
+        manager_->SetLanguage(u"de");
+
+        std::mt19937 random(54321);
+        std::uniform_int_distribution<std::uint32_t> pick(0, static_cast<std::uint32_t>(n - 1));
+        for (int k = 0; k < kSamples; ++k) {
+            const std::uint32_t i = pick(random);
+            const std::string source = SourceText(i);
+            lookups_.push_back({FromUtf8(ContextOf(i)), FromUtf8(source), u"%n " + FromUtf8(source),
+                                u"%n " + FromUtf8(source) + u"s", ContextOf(i) + '\004' + source,
+                                "%n " + source, "%n " + source + "s", k % 2 == 0 ? 1 : 5});
+        }
+        std::filesystem::create_directories(dir_ / "de" / "LC_MESSAGES");
+        domain_ = "parvoxcontexts" + std::to_string(n);
+        dir_.Write("contexts.po", po);
+        const std::string cmd = "msgfmt -o '" +
+                                (dir_ / "de" / "LC_MESSAGES" / (domain_ + ".mo")).string() + "' '" +
+                                (dir_ / "contexts.po").string() + "'";
+        if (std::system(cmd.c_str()) != 0) std::abort();
+        ::setenv("LANGUAGE", "de", 1);
+        std::setlocale(LC_ALL, "C.UTF-8");
+        bindtextdomain(domain_.c_str(), dir_.Path().c_str());
+        bind_textdomain_codeset(domain_.c_str(), "UTF-8");
+    }
+
+    // One lookup's arguments, for the manager and for gettext (pgettext's key is the context,
+    // U+0004 and the source, as its macro builds it).
+    struct Lookup {
+        String context, source, singular, plural;
+        std::string contextKey8, singular8, plural8;
+        std::int64_t n;
+    };
+    const TLanguageManager& Manager() const { return *manager_; }
+    const Lookup& At(size_t k) const { return lookups_[k % kSamples]; }
+    const std::string& Domain() const { return domain_; }
+
+private:
+    static std::string ContextOf(std::uint32_t i) {
+        return std::string("Dialog") + kWords[i % 7] + "|" + kWords[i / 7 % 64];
+    }
+
+    std::unique_ptr<TLanguageManager> manager_;
+    std::vector<Lookup> lookups_;
+    TempDir dir_;
+    std::string domain_;
+};
+
 // English, German and French, whatever the machine's ICU data holds.
 TestHost& Host() {
     static TestHost host;
@@ -237,6 +311,70 @@ void BM_DgettextMiss(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+const ContextCatalogue& ContextCatalogueOf(int n) {
+    Host();
+    static std::map<int, std::unique_ptr<ContextCatalogue>> catalogues;
+    auto& c = catalogues[n];
+    if (!c) c = std::make_unique<ContextCatalogue>(n);
+    return *c;
+}
+
+void BM_GetContextHit(benchmark::State& state) {
+    const ContextCatalogue& c = ContextCatalogueOf(static_cast<int>(state.range(0)));
+    if (c.Manager().Get(c.At(0).context, c.At(0).source, TContextFallback::None) ==
+        c.At(0).source) {
+        state.SkipWithError("the manager does not translate");
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& l = c.At(k++);
+        benchmark::DoNotOptimize(c.Manager().Get(l.context, l.source, TContextFallback::None));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PgettextHit(benchmark::State& state) {
+    const ContextCatalogue& c = ContextCatalogueOf(static_cast<int>(state.range(0)));
+    const char* key = c.At(0).contextKey8.c_str();
+    if (dgettext(c.Domain().c_str(), key) == key) {
+        state.SkipWithError("gettext does not translate: catalogue not found");
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dgettext(c.Domain().c_str(), c.At(k++).contextKey8.c_str()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetPluralHit(benchmark::State& state) {
+    const ContextCatalogue& c = ContextCatalogueOf(static_cast<int>(state.range(0)));
+    if (c.Manager().GetPlural(u"", c.At(0).singular, c.At(0).plural, 5) == c.At(0).plural) {
+        state.SkipWithError("the manager does not translate");
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& l = c.At(k++);
+        benchmark::DoNotOptimize(c.Manager().GetPlural(u"", l.singular, l.plural, l.n));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_NgettextHit(benchmark::State& state) {
+    const ContextCatalogue& c = ContextCatalogueOf(static_cast<int>(state.range(0)));
+    const auto& first = c.At(0);
+    if (dngettext(c.Domain().c_str(), first.singular8.c_str(), first.plural8.c_str(), 5) ==
+        first.plural8.c_str()) {
+        state.SkipWithError("gettext does not translate: catalogue not found");
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        const auto& l = c.At(k++);
+        benchmark::DoNotOptimize(dngettext(c.Domain().c_str(), l.singular8.c_str(),
+                                           l.plural8.c_str(), static_cast<unsigned long>(l.n)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 #if PARVOX_BENCH_QT
 // QTranslator::translate as QCoreApplication::translate calls it: context and UTF-8 source in,
 // a QString out (null on a miss).
@@ -270,6 +408,10 @@ BENCHMARK(BM_GetHit)->Apply(Sizes);
 BENCHMARK(BM_GetMiss)->Apply(Sizes);
 BENCHMARK(BM_DgettextHit)->Apply(Sizes);
 BENCHMARK(BM_DgettextMiss)->Apply(Sizes);
+BENCHMARK(BM_GetContextHit)->Apply(Sizes);
+BENCHMARK(BM_PgettextHit)->Apply(Sizes);
+BENCHMARK(BM_GetPluralHit)->Apply(Sizes);
+BENCHMARK(BM_NgettextHit)->Apply(Sizes);
 #if PARVOX_BENCH_QT
 BENCHMARK(BM_QtHit)->Apply(Sizes);
 BENCHMARK(BM_QtMiss)->Apply(Sizes);
@@ -322,6 +464,21 @@ void PrintSummary(const RunSummary& r) {
                     qtHit, Verdict(Ratio(getHit, dgtHit), 0.4, false).c_str(), getMiss, dgtMiss,
                     qtMiss, Verdict(Ratio(getMiss, dgtMiss), 0.15, false).c_str(),
                     Verdict(Ratio(getMiss, qtMiss), 1.0, true).c_str());
+    }
+    std::printf(
+        "\nLookups by context and by count against pgettext and ngettext, ns per lookup "
+        "(target: <= 1x gettext's)\n\n");
+    std::printf("%8s %10s %10s %12s %10s %10s %12s\n", "entries", "context", "pgettext",
+                "ctx/pgettext", "plural", "ngettext", "pl/ngettext");
+    for (int n : {100, 10'000, 100'000}) {
+        const double context = r.CpuNs("BM_GetContextHit", std::to_string(n));
+        const double pgettext = r.CpuNs("BM_PgettextHit", std::to_string(n));
+        const double plural = r.CpuNs("BM_GetPluralHit", std::to_string(n));
+        const double ngettext = r.CpuNs("BM_NgettextHit", std::to_string(n));
+        if (context == 0 && plural == 0) continue;
+        std::printf("%8d %10.1f %10.1f %12s %10.1f %10.1f %12s\n", n, context, pgettext,
+                    Verdict(Ratio(context, pgettext), 1.0, false).c_str(), plural, ngettext,
+                    Verdict(Ratio(plural, ngettext), 1.0, false).c_str());
     }
 }
 

@@ -5,6 +5,44 @@ namespace parvox {
 PARVOX_CLASS_INFO(TEntry, TObject)
 PARVOX_CLASS_INFO(TTranslation, TObject)
 
+namespace {
+
+void CopyPluralForms(const TTranslation& from, TTranslation& to) {
+    if (!from.HasPluralForms()) return;
+    for (int i = 0; i < kPluralCategoryCount - 1; ++i) {
+        const auto category = static_cast<TPluralCategory>(i);
+        to.SetPluralForm(category, from.PluralForm(category));
+    }
+}
+
+}  // namespace
+
+const String& TTranslation::PluralForm(TPluralCategory category) const {
+    static const String kNone;
+    if (category == TPluralCategory::Other) return FTranslation;
+    return FPluralForms ? (*FPluralForms)[static_cast<size_t>(category)] : kNone;
+}
+
+void TTranslation::SetPluralForm(TPluralCategory category, String value) {
+    if (category == TPluralCategory::Other) {
+        FTranslation = std::move(value);
+        return;
+    }
+    if (!FPluralForms) {
+        if (value.empty()) return;
+        FPluralForms = std::make_unique<std::array<String, kPluralCategoryCount - 1>>();
+    }
+    (*FPluralForms)[static_cast<size_t>(category)] = std::move(value);
+}
+
+bool TTranslation::HasPluralForms() const {
+    if (!FPluralForms) return false;
+    for (const String& form : *FPluralForms) {
+        if (!form.empty()) return true;
+    }
+    return false;
+}
+
 TEntry::TEntry(String name, TProject* project)
     : FProject(project), FHash(TextHash(name)), FName(std::move(name)) {}
 
@@ -13,14 +51,18 @@ TEntry::TEntry(const TEntry& from, TProject* project) : TEntry(from.FName, proje
     for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
     FTranslations.Reserve(from.FTranslations.Count());
     for (const TTranslation* translation : from.FTranslations) {
-        FTranslations.Add(
-            std::make_unique<TTranslation>(translation->Language(), translation->Translation()));
+        auto copy =
+            std::make_unique<TTranslation>(translation->Language(), translation->Translation());
+        CopyPluralForms(*translation, *copy);
+        FTranslations.Add(std::move(copy));
     }
+    CopyTextKind(from);
 }
 
 TEntry::TEntry(const TEntry& from, const TLanguageList* languages, TProject* project)
     : TEntry(from.FName, project) {
     for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+    CopyTextKind(from);
     if (languages == nullptr) return;
     FTranslations.Reserve(languages->Count());
     for (TLanguage* language : *languages) {
@@ -49,6 +91,19 @@ TMissing TEntry::Missing(const TTranslation& translation) const {
     return text == FName ? TMissing::SameAsSource : TMissing::No;
 }
 
+TPluralCategories TEntry::MissingPluralForms(const TTranslation& translation) const {
+    if (!FIsPlural || translation.Language() == nullptr) return 0;
+    const TPluralCategories needed = PluralRules::For(translation.Language()->ID()).Categories();
+    TPluralCategories missing = 0;
+    for (int c = 0; c < kPluralCategoryCount; ++c) {
+        const auto category = static_cast<TPluralCategory>(c);
+        if ((needed & PluralBit(category)) != 0 && IsBlank(translation.PluralForm(category))) {
+            missing |= PluralBit(category);
+        }
+    }
+    return missing;
+}
+
 bool TEntry::IsFullyTranslated() const {
     if (FProject == nullptr) return false;
     const TLanguage* primary = FProject->PrimaryLanguage();
@@ -58,6 +113,12 @@ bool TEntry::IsFullyTranslated() const {
         }
     }
     return true;
+}
+
+void TEntry::CopyTextKind(const TEntry& from) {
+    FContext = from.FContext;
+    FPluralSource = from.FPluralSource;
+    FIsPlural = from.FIsPlural;
 }
 
 void TEntry::UpdateFrom(const TEntry& entry) {

@@ -179,6 +179,61 @@ String TLanguageManager::Get(const String& s) const {
     return !result || result->empty() ? s : String(*result);
 }
 
+String TLanguageManager::Get(const String& context, const String& s,
+                             TContextFallback fallback) const {
+    if (context.empty()) return Get(s);
+    const detail::ExtendedKey key{context, s};
+    const std::uint64_t hash = key.Hash();
+    const bool retry = fallback == TContextFallback::ContextFree;
+    const std::uint64_t plainHash = retry ? detail::IndexHash(s) : 0;
+    detail::ReaderSlots::ReadLock lock(*FSync);
+    if (FCurrentLanguage == nullptr) return s;
+    std::optional<StringView> result;
+    for (const auto& loaded : FProjects) {
+        // The entry of the context answers, also without a translation; only a project
+        // without it retries.
+        const auto found =
+            loaded->Extended().Form(key, hash, loaded->column, TPluralCategory::Other);
+        if (found.entry) {
+            if (found.text) result = found.text;
+        } else if (retry) {
+            if (auto plain = loaded->Index().Lookup(plainHash, s, loaded->column)) result = plain;
+        }
+    }
+    return !result || result->empty() ? s : String(*result);
+}
+
+String TLanguageManager::GetPlural(const String& context, const String& s,
+                                   const String& pluralSource, std::int64_t n,
+                                   TContextFallback fallback) const {
+    const detail::ExtendedKey key{context, s};
+    const detail::ExtendedKey contextFree{StringView(), s};
+    const std::uint64_t hash = key.Hash();
+    const bool retry = context.empty() || fallback == TContextFallback::ContextFree;
+    const std::uint64_t freeHash = context.empty() ? hash : contextFree.Hash();
+    const std::uint64_t plainHash = retry ? detail::IndexHash(s) : 0;
+    const String& untranslated = n == 1 ? s : pluralSource;
+    detail::ReaderSlots::ReadLock lock(*FSync);
+    if (FCurrentLanguage == nullptr) return untranslated;
+    std::optional<StringView> result;
+    for (const auto& loaded : FProjects) {
+        const int column = loaded->column;
+        const TPluralCategory category =
+            column < 0 ? TPluralCategory::Other : loaded->Rules(column).Select(n);
+        const detail::ProjectIndex& extended = loaded->Extended();
+        auto found = extended.Form(key, hash, column, category);
+        if (!found.entry && retry && !context.empty()) {
+            found = extended.Form(contextFree, freeHash, column, category);
+        }
+        if (found.entry) {
+            if (found.text) result = found.text;
+        } else if (retry) {
+            if (auto plain = loaded->Index().Lookup(plainHash, s, column)) result = plain;
+        }
+    }
+    return !result || result->empty() ? untranslated : String(*result);
+}
+
 void TLanguageManager::SetLanguage(const String& Language) {
     if (LanguageList == nullptr) return;
     if (TLanguage* found = LanguageList->FindLanguage(Language)) SetCurrentLanguage(found);

@@ -21,6 +21,36 @@ void ProjectIndex::Put(std::uint32_t length) {
     arena_.push_back(static_cast<char16_t>(length >> 16));
 }
 
+std::uint64_t ExtendedKey::Hash() const {
+    return XXH3_64bits_withSeed(source.data(), source.size() * sizeof(char16_t),
+                                IndexHash(context) + context.size());
+}
+
+bool ExtendedKey::Equals(const char16_t* units) const {
+    return units[0] == static_cast<char16_t>(context.size() & 0xFFFF) &&
+           units[1] == static_cast<char16_t>(context.size() >> 16) &&
+           std::equal(context.begin(), context.end(), units + 2) &&
+           std::equal(source.begin(), source.end(), units + 2 + context.size());
+}
+
+void ExtendedKey::AppendTo(std::vector<char16_t, HugePageAllocator<char16_t>>& arena) const {
+    arena.push_back(static_cast<char16_t>(context.size() & 0xFFFF));
+    arena.push_back(static_cast<char16_t>(context.size() >> 16));
+    arena.insert(arena.end(), context.begin(), context.end());
+    arena.insert(arena.end(), source.begin(), source.end());
+}
+
+std::size_t ProjectIndex::FindSlot(std::uint64_t hash, const ExtendedKey& key) const {
+    const std::uint32_t tag = Tag(hash);
+    std::size_t at = Start(hash);
+    for (; slots_[at].record != 0; at = (at + 1) & mask_) {
+        if (slots_[at].tag != tag) continue;
+        const std::size_t r = slots_[at].record - 1;
+        if (Get(r) == key.size() && key.Equals(arena_.data() + r + 2)) break;
+    }
+    return at;
+}
+
 std::size_t ProjectIndex::FindSlot(std::uint64_t hash, StringView text) const {
     const std::uint32_t tag = Tag(hash);
     std::size_t at = Start(hash);
@@ -34,7 +64,8 @@ std::size_t ProjectIndex::FindSlot(std::uint64_t hash, StringView text) const {
     return at;
 }
 
-ProjectIndex::ProjectIndex(const TProject& project) {
+ProjectIndex::ProjectIndex(const TProject& project, Kind kind)
+    : forms_(kind == Kind::Plain ? 1 : kPluralCategoryCount) {
     const TEntryList& entries = *project.Entries();
 
     // Columns in the order the translations first name them; each translation finds its
@@ -72,38 +103,56 @@ ProjectIndex::ProjectIndex(const TProject& project) {
     mask_ = capacity - 1;
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
 
-    std::vector<const String*> texts(columns_.size());
+    std::vector<const TTranslation*> first(columns_.size());
     for (const TEntry* entry : entries) {
-        // An earlier entry with the same text answers for it.
+        const bool extended = !entry->Context().empty() || entry->IsPlural();
+        if (kind == Kind::Plain ? !entry->Context().empty() : !extended) continue;
+        // An earlier entry with the same key answers for it.
         const String& name = entry->Name();
-        const std::uint64_t hash = IndexHash(name);
-        const std::size_t at = FindSlot(hash, name);
+        const ExtendedKey key{entry->Context(), name};
+        const std::uint64_t hash = kind == Kind::Plain ? IndexHash(name) : key.Hash();
+        const std::size_t at = kind == Kind::Plain ? FindSlot(hash, name) : FindSlot(hash, key);
         if (slots_[at].record != 0) continue;
-        // Records are addressed by 32-bit offsets.
-        if (arena_.size() >= kNone - 1) throw Exception("The project is too large to load");
+        // Records are addressed by 32-bit offsets, and a key's length is one.
+        if (arena_.size() >= kNone - 1 || key.size() >= kNone - 1) {
+            throw Exception("The project is too large to load");
+        }
 
         slots_[at] = Slot{Tag(hash), static_cast<std::uint32_t>(arena_.size() + 1)};
-        Put(static_cast<std::uint32_t>(name.size()));
-        arena_.insert(arena_.end(), name.begin(), name.end());
+        if (kind == Kind::Plain) {
+            Put(static_cast<std::uint32_t>(name.size()));
+            arena_.insert(arena_.end(), name.begin(), name.end());
+        } else {
+            Put(static_cast<std::uint32_t>(key.size()));
+            key.AppendTo(arena_);
+            arena_.push_back(entry->IsPlural() ? 1 : 0);
+        }
 
         // The first translation of each column counts.
-        std::fill(texts.begin(), texts.end(), nullptr);
+        std::fill(first.begin(), first.end(), nullptr);
         std::size_t position = 0;
         for (const TTranslation* t : *entry->Translations()) {
             const int column = columnOf(t->Language(), position++);
-            const String*& text = texts[static_cast<std::size_t>(column)];
-            if (text == nullptr) text = &t->Translation();
+            const TTranslation*& translation = first[static_cast<std::size_t>(column)];
+            if (translation == nullptr) translation = t;
         }
-        for (const String* text : texts) {
-            if (text == nullptr) {
+        PutTranslations(first);
+    }
+    arena_.shrink_to_fit();
+}
+
+void ProjectIndex::PutTranslations(const std::vector<const TTranslation*>& first) {
+    for (const TTranslation* translation : first) {
+        for (int c = forms_ == 1 ? kPluralCategoryCount - 1 : 0; c < kPluralCategoryCount; ++c) {
+            if (translation == nullptr) {
                 Put(kNone);
                 continue;
             }
-            Put(static_cast<std::uint32_t>(text->size()));
-            arena_.insert(arena_.end(), text->begin(), text->end());
+            const String& text = translation->PluralForm(static_cast<TPluralCategory>(c));
+            Put(static_cast<std::uint32_t>(text.size()));
+            arena_.insert(arena_.end(), text.begin(), text.end());
         }
     }
-    arena_.shrink_to_fit();
 }
 
 int ProjectIndex::Column(const TLanguage* language) const {
@@ -117,12 +166,15 @@ int ProjectIndex::Column(const TLanguage* language) const {
     return -1;
 }
 
-LoadedProject::LoadedProject(std::unique_ptr<TProject> project) : index_(*project) {
+LoadedProject::LoadedProject(std::unique_ptr<TProject> project)
+    : index_(*project), extended_(*project, ProjectIndex::Kind::Extended) {
     // A hostile project may list one language very many times.
     std::unordered_set<const TLanguage*> seen;
     for (TLanguage* language : *project->Languages()) {
         if (seen.insert(language).second) languages_.push_back(language);
     }
+    rules_ = std::make_unique<std::atomic<const PluralRules*>[]>(
+        static_cast<std::size_t>(extended_.Columns()));
 }
 
 std::optional<StringView> ProjectIndex::Lookup(std::uint64_t hash, StringView text,
@@ -138,6 +190,33 @@ std::optional<StringView> ProjectIndex::Lookup(std::uint64_t hash, StringView te
     const std::uint32_t found = Get(r);
     if (found == kNone) return std::nullopt;
     return StringView(arena_.data() + r + 2, found);
+}
+
+ProjectIndex::FormLookup ProjectIndex::Form(const ExtendedKey& key, std::uint64_t hash, int column,
+                                            TPluralCategory category) const {
+    const std::size_t at = FindSlot(hash, key);
+    if (slots_[at].record == 0) return {};
+    std::size_t r = slots_[at].record - 1 + 2 + key.size();
+    if (arena_[r++] == 0) category = TPluralCategory::Other;
+    if (column < 0) return {true, std::nullopt};
+    const int skipped = column * forms_ + static_cast<int>(category);
+    for (int i = 0; i < skipped; ++i) {
+        const std::uint32_t skip = Get(r);
+        r += 2 + (skip == kNone ? 0 : skip);
+    }
+    const std::uint32_t found = Get(r);
+    if (found == kNone) return {true, std::nullopt};
+    return {true, StringView(arena_.data() + r + 2, found)};
+}
+
+const PluralRules& LoadedProject::Rules(int column) const {
+    std::atomic<const PluralRules*>& rules = rules_[static_cast<std::size_t>(column)];
+    const PluralRules* known = rules.load(std::memory_order_acquire);
+    if (known == nullptr) {
+        known = &PluralRules::For(extended_.Language(column)->ID());
+        rules.store(known, std::memory_order_release);
+    }
+    return *known;
 }
 
 }  // namespace parvox::detail

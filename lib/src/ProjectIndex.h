@@ -10,7 +10,10 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include <atomic>
+
 #include "HugePageAllocator.h"
+#include "parvox/PluralRules.h"
 #include "parvox/Project.h"
 
 namespace parvox::detail {
@@ -24,12 +27,34 @@ inline std::uint64_t IndexHash(StringView text) {
     return XXH3_64bits_withSeed(text.data(), text.size() * sizeof(char16_t), ProcessSeed());
 }
 
+// The key of an entry with a context or plural forms: the context's length in two code
+// units, the context, then the source text, so that no two (context, source) pairs share a
+// key. It is placed by the source's IndexHash seeded with the context's.
+struct ExtendedKey {
+    StringView context;
+    StringView source;
+
+    std::uint64_t Hash() const;
+    std::size_t size() const { return 2 + context.size() + source.size(); }
+    // Equals(): whether the `size()` code units at `units` are this key.
+    bool Equals(const char16_t* units) const;
+    void AppendTo(std::vector<char16_t, HugePageAllocator<char16_t>>& arena) const;
+};
+
 // Answers "what does this project translate `text` to in language column c" with two memory
 // reads: a slot, then one compact record holding the source text and its translations side
 // by side. Built once when the project is loaded; the manager never edits a project it holds.
+//
+// A project has two: the plain index holds the entries without a context by their source text
+// (a plural entry by its translations, the forms for "other", as an older reader sees it); the
+// extended index holds the entries with a context or plural forms by their ExtendedKey, and
+// per column the forms of all six plural categories (a translation without forms has only
+// "other"). Both number the columns alike.
 class ProjectIndex {
 public:
-    explicit ProjectIndex(const TProject& project);
+    enum class Kind { Plain, Extended };
+
+    explicit ProjectIndex(const TProject& project, Kind kind = Kind::Plain);
 
     // Column(): the column of `language`; -1 when no entry of the project has a translation
     // in it. Found by object, as the project's own languages are; another object (another
@@ -42,6 +67,21 @@ public:
     // column is -1).
     std::optional<StringView> Lookup(std::uint64_t hash, StringView text, int column) const;
 
+    // Form(): in an extended index, whether it holds `key` (`entry`) and the entry's form for
+    // `category` in `column`, empty texts included; an entry without plural forms answers
+    // every category with its translation. No text when the entry has no translation in the
+    // column, or column is -1.
+    struct FormLookup {
+        bool entry = false;
+        std::optional<StringView> text;
+    };
+    FormLookup Form(const ExtendedKey& key, std::uint64_t hash, int column,
+                    TPluralCategory category) const;
+
+    int Columns() const { return static_cast<int>(columns_.size()); }
+    // Language(): the language of `column`, which must be a column of the index.
+    const TLanguage* Language(int column) const { return columns_[static_cast<size_t>(column)]; }
+
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
@@ -52,8 +92,13 @@ private:
         return static_cast<std::uint32_t>(arena_[at]) |
                (static_cast<std::uint32_t>(arena_[at + 1]) << 16);
     }
-    // FindSlot(): the slot holding `text`, or the empty slot where it belongs.
+    // FindSlot(): the slot holding `text` (a source text or an ExtendedKey), or the empty slot
+    // where it belongs.
     std::size_t FindSlot(std::uint64_t hash, StringView text) const;
+    std::size_t FindSlot(std::uint64_t hash, const ExtendedKey& key) const;
+    // PutTranslations(): the texts of one record after its key, from the first translation of
+    // each column (nullptr: none).
+    void PutTranslations(const std::vector<const TTranslation*>& first);
 
     struct Slot {
         std::uint32_t tag = 0;     // low bits of the text's IndexHash
@@ -62,13 +107,14 @@ private:
 
     // Per column, its language: the first of the project's objects with that ID.
     std::vector<const TLanguage*> columns_;
-    // Records: source length, source text, then per column a length (kNone: no
-    // translation) and the text.
+    // Records: source length, source text (an extended index: the key, then 1 for a plural
+    // entry or 0), then per column and form a length (kNone: no translation) and the text.
     std::vector<char16_t, HugePageAllocator<char16_t>> arena_;
     // Open addressing, linear probing, size a power of two.
     std::vector<Slot, HugePageAllocator<Slot>> slots_;
     std::size_t mask_ = 0;
     unsigned shift_ = 63;
+    int forms_ = 1;  // texts per column: 1 in a plain index, one per category in an extended
 };
 
 // What the manager keeps of a loaded project: its languages, its index and the column of the
@@ -83,11 +129,18 @@ public:
     // Languages(): the project's languages, each once, in the order first listed.
     const std::vector<TLanguage*>& Languages() const { return languages_; }
     const ProjectIndex& Index() const { return index_; }
+    // Extended(): the index of entries with a context or plural forms.
+    const ProjectIndex& Extended() const { return extended_; }
+    // Rules(): the plural rules of the language of `column`, found at the first plural lookup
+    // in it (building them costs more than loading a small project); any thread may ask.
+    const PluralRules& Rules(int column) const;
     int column = -1;  // guarded by the manager's lock
 
 private:
     std::vector<TLanguage*> languages_;
     ProjectIndex index_;
+    ProjectIndex extended_;
+    mutable std::unique_ptr<std::atomic<const PluralRules*>[]> rules_;
 };
 
 }  // namespace parvox::detail

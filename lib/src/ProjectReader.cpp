@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -54,11 +55,24 @@ private:
     void Set(SeenLine& holder, StringView line);
     void SkipLanguage(std::int64_t number, StringView line, StringView id);
     TLanguage* CatalogueLanguage(std::uint64_t key);
-    TLanguage* ProjectLanguage(std::uint64_t key) const;
+    // ProjectLanguage(): the project's language with the ID `key`, and its number in `number`
+    // when given; nullptr if none.
+    TLanguage* ProjectLanguage(std::uint64_t key, std::uint32_t* number = nullptr) const;
     // AddLanguage(): appends `language`, which `line` names, to the project's languages; the
     // observer hears of a language listed again.
     void AddLanguage(std::uint64_t key, TLanguage* language, StringView line);
     void FillEntries();
+    // ReadEntryExtension(): a context, plural source or plural form line; false when `line`
+    // is none of them.
+    bool ReadEntryExtension(StringView line);
+    void ReadPluralForm(StringView line);
+    // Lines of the current entry that hold one value each, and whether it holds it: the
+    // entry's serial number when they were set.
+    struct EntryValueLine {
+        std::uint64_t entry = 0;
+        SeenLine line;
+    };
+    void SetEntryValue(EntryValueLine& holder, StringView line);
 
     TProject& project_;
     const TLanguageList* catalogue_;  // nullptr: no language is known
@@ -75,12 +89,29 @@ private:
     // built at the first lookup (the catalogue does not change while a read runs).
     std::unordered_map<std::uint64_t, TLanguage*> catalogueById_;
     bool catalogueBuilt_ = false;
-    // The project's languages once each: by ID, and by object to their number, which is their
-    // place in `distinct_`.
-    std::unordered_map<std::uint64_t, TLanguage*> byId_;
+    // The project's languages once each: by ID (with their number), and by object to their
+    // number, which is their place in `distinct_`.
+    struct Known {
+        TLanguage* language;
+        std::uint32_t number;
+    };
+    std::unordered_map<std::uint64_t, Known> byId_;
     std::unordered_map<const TLanguage*, std::uint32_t> numberOf_;
     std::vector<TLanguage*> distinct_;
     std::vector<std::int64_t> firstListed_;  // per number: the line that first listed it
+
+    // The current entry's serial number (counting from 1), and per language number its first
+    // translation when firstOf_[n].entry is that number: a plural form line finds the
+    // translation it belongs to in one step however many languages and lines there are.
+    std::uint64_t entrySerial_ = 0;
+    struct FirstTranslation {
+        std::uint64_t entry = 0;
+        TTranslation* translation = nullptr;
+    };
+    std::vector<FirstTranslation> firstOf_;
+    EntryValueLine contextLine_, pluralLine_;
+    // The line that set each plural form of the current entry, by language number and category.
+    std::unordered_map<std::uint64_t, EntryValueLine> formLines_;
 };
 
 TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
@@ -99,14 +130,17 @@ TLanguage* Reader::CatalogueLanguage(std::uint64_t key) {
 
 // Every language of the project came from CatalogueLanguage(), so one ID names one object,
 // and it is the first listed language with that ID.
-TLanguage* Reader::ProjectLanguage(std::uint64_t key) const {
+TLanguage* Reader::ProjectLanguage(std::uint64_t key, std::uint32_t* number) const {
     auto it = byId_.find(key);
-    return it == byId_.end() ? nullptr : it->second;
+    if (it == byId_.end()) return nullptr;
+    if (number != nullptr) *number = it->second.number;
+    return it->second.language;
 }
 
 void Reader::AddLanguage(std::uint64_t key, TLanguage* language, StringView line) {
     project_.Languages()->Add(language);
-    if (byId_.try_emplace(key, language).second) {
+    if (byId_.try_emplace(key, Known{language, static_cast<std::uint32_t>(distinct_.size())})
+            .second) {
         numberOf_.emplace(language, static_cast<std::uint32_t>(distinct_.size()));
         distinct_.push_back(language);
         firstListed_.push_back(number_);
@@ -211,9 +245,66 @@ void Reader::DropCurrentIfEmpty() {
     }
 }
 
+void Reader::SetEntryValue(EntryValueLine& holder, StringView line) {
+    if (holder.entry == entrySerial_) {
+        Skip(TSkipReason::Overridden, holder.line.number, holder.line.text);
+    }
+    holder = EntryValueLine{entrySerial_, SeenLine{number_, line}};
+}
+
+bool Reader::ReadEntryExtension(StringView line) {
+    const bool context = HasKey(line, kContextKey);
+    const bool plural = !context && HasKey(line, kPluralSourceKey);
+    if (!context && !plural && !HasKey(line, kPluralPrefix)) return false;
+    if (current_ == nullptr) {
+        Skip(TSkipReason::BeforeFirstEntry, number_, line);
+    } else if (context) {
+        SetEntryValue(contextLine_, line);
+        current_->SetContext(UnescapeLineBreaks(ValueAfter(line, kContextKey)));
+    } else if (plural) {
+        SetEntryValue(pluralLine_, line);
+        current_->SetPluralSource(UnescapeLineBreaks(ValueAfter(line, kPluralSourceKey)));
+    } else {
+        ReadPluralForm(line);
+    }
+    return true;
+}
+
+void Reader::ReadPluralForm(StringView line) {
+    const PluralFormLine form = SplitPluralForm(line);
+    const std::optional<TPluralCategory> category =
+        form.ok ? ParsePluralCategory(form.category) : std::nullopt;
+    // The form for "other" is the translation line's; a line of its own would make this reader
+    // show another text than a reader that knows only translation lines.
+    if (!category || *category == TPluralCategory::Other) {
+        Skip(TSkipReason::BadPluralForm, number_, line);
+        return;
+    }
+    const std::uint64_t key = LanguageKey(form.id);
+    std::uint32_t n = 0;
+    if (ProjectLanguage(key, &n) == nullptr) {
+        // A form never lists a language: an older reader would not list it either.
+        if (CatalogueLanguage(key) == nullptr) {
+            SkipLanguage(number_, line, form.id);
+        } else {
+            Skip(TSkipReason::FormWithoutTranslation, number_, line, form.id);
+        }
+        return;
+    }
+    if (n >= firstOf_.size() || firstOf_[n].entry != entrySerial_) {
+        Skip(TSkipReason::FormWithoutTranslation, number_, line, form.id);
+        return;
+    }
+    SetEntryValue(
+        formLines_[std::uint64_t{n} * kPluralCategoryCount + static_cast<unsigned>(*category)],
+        line);
+    firstOf_[n].translation->SetPluralForm(*category, UnescapeLineBreaks(form.value));
+}
+
 void Reader::ReadEntryLine(StringView line) {
     if (HasKey(line, kEntryKey)) {
         DropCurrentIfEmpty();
+        ++entrySerial_;
         auto entry =
             std::make_unique<TEntry>(UnescapeLineBreaks(ValueAfter(line, kEntryKey)), &project_);
         // Room for one translation per language known so far: the fill gives it that many.
@@ -225,6 +316,7 @@ void Reader::ReadEntryLine(StringView line) {
     }
     const bool occurence = HasKey(line, kOccurrenceKey) || HasKey(line, kOccurrenceAltKey);
     if (!occurence && !HasKey(line, kTranslationPrefix)) {
+        if (ReadEntryExtension(line)) return;
         Skip(TSkipReason::UnknownKey, number_, line);
         return;
     }
@@ -246,17 +338,21 @@ void Reader::ReadEntryLine(StringView line) {
     }
     const StringView id = TranslationId(line);
     const std::uint64_t key = LanguageKey(id);
-    TLanguage* language = ProjectLanguage(key);
+    std::uint32_t n = 0;
+    TLanguage* language = ProjectLanguage(key, &n);
     if (language == nullptr) {
         language = CatalogueLanguage(key);
         if (language == nullptr) {
             SkipLanguage(number_, line, id);
             return;
         }
+        n = static_cast<std::uint32_t>(distinct_.size());  // the number AddLanguage gives it
         AddLanguage(key, language, line);
     }
     auto translation =
         std::make_unique<TTranslation>(language, UnescapeLineBreaks(TranslationValue(line)));
+    if (n >= firstOf_.size()) firstOf_.resize(distinct_.size());
+    if (firstOf_[n].entry != entrySerial_) firstOf_[n] = {entrySerial_, translation.get()};
     current_->Translations()->Add(std::move(translation));
 }
 

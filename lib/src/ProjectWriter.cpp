@@ -11,6 +11,9 @@ namespace {
 
 using namespace syntax;
 
+// The size of the pieces the writer hands to the stream, in code units.
+constexpr size_t kPieceUnits = size_t{1} << 15;
+
 [[noreturn]] void Refuse(const String& problem) {
     String message = u"Cannot save project: ";
     message += problem;
@@ -83,6 +86,31 @@ void AppendSection(String& out, const SectionHeader& header, Body body) {
     out.append(kLineEnd);
 }
 
+// The lines that extend an entry, after its translations; none for an entry without a
+// context or plural forms.
+template <class Flush>
+void AppendContextAndPlurals(String& out, const TEntry& entry, Flush& flush) {
+    if (!entry.Context().empty()) AppendEscapedLine(out, kContextKey, entry.Context());
+    if (entry.IsPlural()) AppendEscapedLine(out, kPluralSourceKey, entry.PluralSource());
+    for (const TTranslation* translation : *entry.Translations()) {
+        if (!translation->HasPluralForms()) continue;
+        for (int c = 0; c < kPluralCategoryCount; ++c) {
+            const auto category = static_cast<TPluralCategory>(c);
+            if (category == TPluralCategory::Other) continue;  // the translation line holds it
+            const String& form = translation->PluralForm(category);
+            if (form.empty()) continue;
+            out.append(kPluralPrefix);
+            out.append(translation->Language()->ID());
+            out += kCategorySeparator;
+            out.append(PluralCategoryName(category));
+            out += kValueSeparator;
+            AppendEscaped(out, form);
+            out.append(kLineEnd);
+        }
+        if (out.size() >= kPieceUnits) flush();
+    }
+}
+
 }  // namespace
 
 void TProject::CheckSavable(bool saveMeta) const {
@@ -119,11 +147,22 @@ void TProject::CheckSavable(bool saveMeta) const {
                               [&] { return u"occurrence " + Quoted(form) + u" of " + what(); });
             }
         }
+        CheckEscaped(entry->Context(), [&] { return u"the context of " + what(); });
+        CheckEscaped(entry->PluralSource(), [&] { return u"the plural source of " + what(); });
         for (const TTranslation* translation : *entry->Translations()) {
             CheckLanguage(translation->Language(), [&] { return u"a translation of " + what(); });
-            CheckEscaped(translation->Translation(), [&] {
-                return u"the " + translation->Language()->ID() + u" translation of " + what();
-            });
+            for (int c = 0; c < kPluralCategoryCount; ++c) {
+                const auto category = static_cast<TPluralCategory>(c);
+                CheckEscaped(translation->PluralForm(category), [&] {
+                    String which = u"the " + translation->Language()->ID() + u" translation";
+                    if (category != TPluralCategory::Other) {
+                        which += u" for '";
+                        which += PluralCategoryName(category);
+                        which += u"'";
+                    }
+                    return which + u" of " + what();
+                });
+            }
         }
     }
 }
@@ -133,7 +172,6 @@ void TProject::Save(TStream& stream, bool saveMeta) {
 
     // The text goes out in pieces of about kPieceUnits code units: saving a large project
     // holds no second copy of its text besides what the stream keeps.
-    constexpr size_t kPieceUnits = size_t{1} << 15;
     String out;
     out.reserve(kPieceUnits + 256);
     const auto flush = [&] {
@@ -198,6 +236,7 @@ void TProject::Save(TStream& stream, bool saveMeta) {
             out.append(kLineEnd);
             if (out.size() >= kPieceUnits) flush();
         }
+        AppendContextAndPlurals(out, *entry, flush);
         out.append(kLineEnd);  // every entry ends with an empty line
         if (out.size() >= kPieceUnits) flush();
     }

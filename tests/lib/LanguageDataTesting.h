@@ -44,7 +44,9 @@ inline std::string Visible(StringView text) {
 }
 
 // Describe(): one line for the settings and options that differ from a new project, then one
-// line per entry: 'name' #hash lang='text'... @occurrence...
+// line per entry: 'name' #hash ctx='context' plural='source' lang='text' lang.category='form'...
+// @occurrence... (a context and plural source only when the entry has them, a form only when
+// it is not empty)
 inline std::string Describe(const TProject& project) {
     std::string out = "name='" + Visible(project.Name()) + "' primary=";
     out += project.PrimaryLanguage() ? Visible(project.PrimaryLanguage()->ID()) : "none";
@@ -64,8 +66,17 @@ inline std::string Describe(const TProject& project) {
     for (const TEntry* entry : *project.Entries()) {
         out += "\n'" + Visible(entry->Name()) + "'";
         if (entry->Hash() != TextHash(entry->Name())) out += " #" + std::to_string(entry->Hash());
+        if (!entry->Context().empty()) out += " ctx='" + Visible(entry->Context()) + "'";
+        if (entry->IsPlural()) out += " plural='" + Visible(entry->PluralSource()) + "'";
         for (const TTranslation* t : *entry->Translations()) {
             out += " " + Visible(t->Language()->ID()) + "='" + Visible(t->Translation()) + "'";
+            for (int c = 0; c + 1 < kPluralCategoryCount; ++c) {
+                const auto category = static_cast<TPluralCategory>(c);
+                if (t->PluralForm(category).empty()) continue;
+                out += " " + Visible(t->Language()->ID()) + "." +
+                       Visible(PluralCategoryName(category)) + "='" +
+                       Visible(t->PluralForm(category)) + "'";
+            }
         }
         for (const TOccurence* o : *entry->Occurences()) {
             out += " @" + Visible(o->Filename()) + ":" + std::to_string(o->Line()) + ":" +
@@ -74,6 +85,36 @@ inline std::string Describe(const TProject& project) {
     }
     return out;
 }
+
+// With(): the settings and languages most fixtures share (project "P", primary language en,
+// languages en and de), the "[entries]" header, then `entries`.
+inline std::string With(std::initializer_list<std::string_view> entries) {
+    std::string text = ProjectText({"[settings]", "name=P", "primarylanguage=en", "", "[languages]",
+                                    "id=en", "id=de", "", "[entries]"});
+    return text + ProjectText(entries);
+}
+
+// Writes down every report of the reader, one line each: "LINE Reason 'text'", and the
+// language ID after the text when there is one.
+class SkipRecorder : public IProjectReadObserver {
+public:
+    void Skipped(const TSkippedLine& line) override {
+        static constexpr const char* kNames[] = {
+            "OutsideSection",   "UnknownKey",
+            "BlankValue",       "BadLanguageId",
+            "UnknownLanguage",  "Overridden",
+            "BeforeFirstEntry", "BadOccurrence",
+            "BadPluralForm",    "FormWithoutTranslation",
+            "EntryDropped",     "CutAtZero",
+            "OddLastByte",
+        };
+        if (!text.empty()) text += "\n";
+        text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
+                Visible(line.text) + "'";
+        if (!line.languageId.empty()) text += " " + Visible(line.languageId);
+    }
+    std::string text;
+};
 
 // Read(): the project that `bytes` read to; the reader's exception passes through.
 inline std::unique_ptr<TProject> Read(const std::string& bytes) {

@@ -17,15 +17,10 @@ using testing::ProjectText;
 using testing::Read;
 using testing::TestHost;
 using testing::Utf16Le;
+using testing::With;
+using Recorder = testing::SkipRecorder;
 
 constexpr const char* kNoPrimary = "No primary language could be found";
-
-// The settings and languages most fixtures share, then the "[entries]" header.
-std::string With(std::initializer_list<std::string_view> entries) {
-    std::string text = ProjectText({"[settings]", "name=P", "primarylanguage=en", "", "[languages]",
-                                    "id=en", "id=de", "", "[entries]"});
-    return text + ProjectText(entries);
-}
 
 struct ReaderCase {
     const char* name;
@@ -153,24 +148,6 @@ std::vector<ReaderCase> ReaderCases() {
          With({"text_id=A", "text_", "text_e", "text_d=x", "text_de"}), head + "\n'A' de='' en=''"},
     };
 }
-
-// Writes down every report of the reader, one line each: "LINE Reason 'text'", and the
-// language ID after the text when there is one.
-class Recorder : public IProjectReadObserver {
-public:
-    void Skipped(const TSkippedLine& line) override {
-        static constexpr const char* kNames[] = {
-            "OutsideSection",  "UnknownKey", "BlankValue",       "BadLanguageId",
-            "UnknownLanguage", "Overridden", "BeforeFirstEntry", "BadOccurrence",
-            "EntryDropped",    "CutAtZero",  "OddLastByte",
-        };
-        if (!text.empty()) text += "\n";
-        text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
-                testing::Visible(line.text) + "'";
-        if (!line.languageId.empty()) text += " " + testing::Visible(line.languageId);
-    }
-    std::string text;
-};
 
 // What `bytes` read to, or the reader's message; `observer` listens when given.
 std::string ReadResult(const std::string& bytes, IProjectReadObserver* observer = nullptr) {

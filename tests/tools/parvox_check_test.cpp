@@ -131,6 +131,26 @@ std::vector<CheckCase> CheckCases() {
          "14)\n",
          true},
         {"JunkReportsBounded", "check junk.lng", 1, JunkReport(), true},
+        // Plural forms by the language's CLDR categories (Polish needs "many"; German has no
+        // "few"), a blank context, and one source repeated in one context but not in another.
+        {"Plurals", "check plurals.lng", 1,
+         "plurals.lng:22: ignored: no plural form of a CLDR category but 'other': "
+         "'plural_de_other=%n Dateien'\n"
+         "plurals.lng: entry '%n file' lacks plural forms in pl: many\n"
+         "plurals.lng: entry '%n file': its de translation has plural forms the language never "
+         "uses: few\n"
+         "plurals.lng: entry 'Close' has a blank context ' '\n"
+         "plurals.lng: source text 'Open' in context 'state' appears 2 times\n",
+         true},
+        {"StatsPlurals", "stats plurals.lng", 0,
+         "FILE         PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE\n"
+         "plurals.lng  Check    en (primary)        5           5  100.0%\n"
+         "plurals.lng  Check    pl                  5           4   80.0%\n"
+         "plurals.lng  Check    de                  5           5  100.0%\n",
+         true},
+        // Written by Python's json.dumps: keys for a context and plural source only where an
+        // entry has them, and a third element with a translation's forms but "other".
+        {"DumpPlurals", "dump plurals.lng", 0, Slurp(kFixtures + "/plurals.json"), true},
         // A byte-order mark and a last line without CR LF, read as the reader reads them.
         {"MarkAndLastLine", "check bom_last_line.lng", 1,
          "bom_last_line.lng: language 'zz' is not in the host's catalogue; the reader ignores "

@@ -181,6 +181,10 @@ private:
                 return "ignored: before the first entry";
             case TSkipReason::BadOccurrence:
                 return "ignored: the occurrence does not parse";
+            case TSkipReason::BadPluralForm:
+                return "ignored: no plural form of a CLDR category but 'other'";
+            case TSkipReason::FormWithoutTranslation:
+                return "ignored: a plural form before its language's translation line";
             case TSkipReason::EntryDropped:
                 return "entry dropped: no translation line";
             case TSkipReason::CutAtZero:
@@ -196,6 +200,28 @@ private:
     std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
     Reason repeated_;  // "id=" lines of languages listed already
 };
+
+// CategoryNames(): CLDR's keywords of the categories in `set`, in CLDR's order.
+std::string CategoryNames(TPluralCategories set) {
+    std::string out;
+    for (int c = 0; c < kPluralCategoryCount; ++c) {
+        const auto category = static_cast<TPluralCategory>(c);
+        if ((set & PluralBit(category)) == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += ToUtf8(PluralCategoryName(category));
+    }
+    return out;
+}
+
+// PresentPluralForms(): the categories but Other whose form `translation` holds.
+TPluralCategories PresentPluralForms(const TTranslation& translation) {
+    TPluralCategories present = 0;
+    for (int c = 0; c + 1 < kPluralCategoryCount; ++c) {
+        const auto category = static_cast<TPluralCategory>(c);
+        if (!translation.PluralForm(category).empty()) present |= PluralBit(category);
+    }
+    return present;
+}
 
 // The languages whose translation of `entry` `rule` counts as missing, each ID once, in the
 // order of the entry's translations; the primary language never counts.
@@ -231,6 +257,38 @@ void CheckProject(TProject& project, const std::string& file, const MissingRule&
         }
     }
 
+    // Plural forms: every category a language uses needs its form (the primary language's
+    // too is no exception here: its source texts give only "one" and "other"), and a form for
+    // a category the language never uses is never shown.
+    for (const TEntry* entry : *project.Entries()) {
+        for (const TTranslation* translation : *entry->Translations()) {
+            const bool primary = translation->Language() == project.PrimaryLanguage();
+            const TPluralCategories missing = entry->MissingPluralForms(*translation);
+            if (missing != 0 && !primary) {
+                report("entry " + QuoteText(entry->Name()) + " lacks plural forms in " +
+                       Printable(translation->Language()->ID()) + ": " + CategoryNames(missing));
+            }
+            const TPluralCategories unused =
+                PresentPluralForms(*translation) &
+                ~PluralRules::For(translation->Language()->ID()).Categories();
+            if (unused != 0) {
+                report("entry " + QuoteText(entry->Name()) + ": its " +
+                       Printable(translation->Language()->ID()) +
+                       " translation has plural forms the language never uses: " +
+                       CategoryNames(unused));
+            }
+        }
+    }
+
+    // A context tells two entries of one source apart; a blank one tells nothing, and no
+    // program asks for it.
+    for (const TEntry* entry : *project.Entries()) {
+        if (!entry->Context().empty() && IsBlank(entry->Context())) {
+            report("entry " + QuoteText(entry->Name()) + " has a blank context " +
+                   QuoteText(entry->Context()));
+        }
+    }
+
     // Blanks around a translation that its source lacks: a tool's indentation, taken in by an
     // import that kept it (blanks alone are a missing translation, reported above).
     for (const TEntry* entry : *project.Entries()) {
@@ -246,18 +304,26 @@ void CheckProject(TProject& project, const std::string& file, const MissingRule&
         }
     }
 
-    // Source texts that repeat: the lookup finds only the first of them.
-    std::unordered_map<StringView, int> counts;
+    // Source texts that repeat in one context: the lookup finds only the first of them. The
+    // same source in two contexts is two texts.
+    std::unordered_set<StringView> seenNames;
     std::vector<const String*> order;
+    std::map<std::pair<StringView, StringView>, int> counts;
+    std::vector<const TEntry*> firsts;
     for (const TEntry* entry : *project.Entries()) {
-        auto [it, inserted] = counts.try_emplace(entry->Name(), 0);
-        if (inserted) order.push_back(&entry->Name());
+        if (seenNames.insert(entry->Name()).second) order.push_back(&entry->Name());
+        auto [it, inserted] = counts.try_emplace(
+            std::pair<StringView, StringView>(entry->Context(), entry->Name()), 0);
+        if (inserted) firsts.push_back(entry);
         ++it->second;
     }
-    for (const String* name : order) {
-        if (counts[*name] > 1) {
-            report("source text " + QuoteText(*name) + " appears " + std::to_string(counts[*name]) +
-                   " times");
+    for (const TEntry* entry : firsts) {
+        const int count = counts[{entry->Context(), entry->Name()}];
+        if (count > 1) {
+            report("source text " + QuoteText(entry->Name()) +
+                   (entry->Context().empty() ? std::string()
+                                             : " in context " + QuoteText(entry->Context())) +
+                   " appears " + std::to_string(count) + " times");
         }
     }
 

@@ -47,6 +47,15 @@ void WriteProject(const TProject& project, JsonWriter& json) {
         json.String(entry->Name());
         json.Key("hash");
         json.Number(entry->Hash());
+        // Only an entry that has them: a project without them dumps as it always did.
+        if (!entry->Context().empty()) {
+            json.Key("context");
+            json.String(entry->Context());
+        }
+        if (entry->IsPlural()) {
+            json.Key("plural");
+            json.String(entry->PluralSource());
+        }
         json.Key("occurrences");
         json.BeginArray();
         for (const TOccurence* occurence : *entry->Occurences()) {
@@ -63,6 +72,18 @@ void WriteProject(const TProject& project, JsonWriter& json) {
             json.BeginArray();
             json.String(translation->Language()->ID());
             json.String(translation->Translation());
+            // A third element for a translation with plural forms: its forms but "other" (the
+            // second element), by CLDR's keyword.
+            if (translation->HasPluralForms()) {
+                json.BeginObject();
+                for (int c = 0; c + 1 < kPluralCategoryCount; ++c) {
+                    const auto category = static_cast<TPluralCategory>(c);
+                    if (translation->PluralForm(category).empty()) continue;
+                    json.Key(ToUtf8(PluralCategoryName(category)));
+                    json.String(translation->PluralForm(category));
+                }
+                json.EndObject();
+            }
             json.EndArray();
         }
         json.EndArray();

@@ -102,6 +102,10 @@ const char* Why(TSkipReason reason) {
             return "before the first entry";
         case TSkipReason::BadOccurrence:
             return "the occurrence does not parse";
+        case TSkipReason::BadPluralForm:
+            return "no plural form of a CLDR category but 'other'";
+        case TSkipReason::FormWithoutTranslation:
+            return "a plural form before its language's translation line";
         case TSkipReason::EntryDropped:
             return "an entry without a translation line";
         case TSkipReason::CutAtZero:

@@ -26,9 +26,10 @@ std::string Share(int part, int whole) {
 }
 
 // A translation counts when an entry's first translation in that language is not missing by
-// `rule`. The primary language never misses one (the source text is written in it, and an
-// empty translation shows the source). One pass over each entry's translations, so a project
-// with many languages costs entries x languages.
+// `rule` and, for a plural entry, has a form for every plural category of its language. The primary
+// language never misses one (the source text is written in it, and an empty translation shows the
+// source). One pass over each entry's translations, so a project with many languages costs entries
+// x languages.
 void AddRows(const TProject& project, const std::string& file, const MissingRule& rule,
              std::vector<Row>& rows) {
     const int entries = project.Entries()->Count();
@@ -46,7 +47,9 @@ void AddRows(const TProject& project, const std::string& file, const MissingRule
             auto it = number.find(translation->Language());
             if (it == number.end() || lastEntry[it->second] == e) continue;
             lastEntry[it->second] = e;
-            if (!rule.Missing(entry, *translation)) ++translated[it->second];
+            if (!rule.Missing(entry, *translation) && entry.MissingPluralForms(*translation) == 0) {
+                ++translated[it->second];
+            }
         }
     }
     for (size_t n = 0; n < languages.size(); ++n) {

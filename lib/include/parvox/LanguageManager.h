@@ -2,6 +2,7 @@
 // and of whole component trees.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,16 @@ class TClassList : public TListOf<const TClassInfo> {};
 // A step run directly before or after a translation pass. An empty one is skipped.
 using TTranslateProc = std::function<void()>;
 
+// How a lookup with a context answers for a source text that has no entry in that context.
+enum class TContextFallback {
+    // The source's entry without a context answers, as Qt's translator retries a lookup
+    // without its disambiguation: a program that adds a context to a text keeps its
+    // translation until the project has one for the context. The library's default.
+    ContextFree,
+    // Nothing answers: the source text comes back, as gettext's pgettext gives it.
+    None,
+};
+
 class TLanguageManager : public TObject {
     PARVOX_DECLARE_CLASS()
 
@@ -45,6 +56,20 @@ class TLanguageManager : public TObject {
     // Get(): the translation of `s` into the current language, or `s` itself when there is
     // none. May be called from any thread.
     String Get(const String& s) const;
+    // Get(): the translation of `s` in `context` (an empty context: Get(s)). The entry of that
+    // context and source wins over the source's entry without a context; when there is none,
+    // `fallback` decides. May be called from any thread.
+    String Get(const String& context, const String& s,
+               TContextFallback fallback = TContextFallback::ContextFree) const;
+    // GetPlural(): the text for the count `n` of the entry of `context` and `s` (found as Get
+    // finds it): the form of the category that ICU's plural rules give `n` in the current
+    // language, or, for an entry without plural forms, its translation. A missing or empty
+    // form, and a text without an entry, give what gettext gives: `s` when n is 1, else
+    // `pluralSource`. Any n is answered (a negative one by the category of its magnitude).
+    // May be called from any thread.
+    String GetPlural(const String& context, const String& s, const String& pluralSource,
+                     std::int64_t n,
+                     TContextFallback fallback = TContextFallback::ContextFree) const;
 
     // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
     // available or not; an ID the catalogue lacks changes nothing.

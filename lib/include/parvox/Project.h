@@ -2,6 +2,7 @@
 // reader and writer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "parvox/Classes.h"
 #include "parvox/LanguageCatalogue.h"
 #include "parvox/Lists.h"
+#include "parvox/PluralRules.h"
 #include "parvox/Streams.h"
 #include "parvox/Strings.h"
 #include "parvox/SysUtils.h"
@@ -35,13 +37,24 @@ class TTranslation : public TObject {
         : FLanguage(language), FTranslation(std::move(translation)) {}
 
     TLanguage* Language() const { return FLanguage; }
-    // Translation(): the translated text; empty means not translated yet.
+    // Translation(): the translated text; empty means not translated yet. In a plural entry
+    // it is the form for Other, which every language has and which reads best for any count,
+    // so that a reader that knows no plural forms shows it.
     const String& Translation() const { return FTranslation; }
     void SetTranslation(String value) { FTranslation = std::move(value); }
+
+    // PluralForm(): the form for `category`; Other is Translation(). Empty: none.
+    const String& PluralForm(TPluralCategory category) const;
+    // SetPluralForm(): stores the form for `category` (Other: SetTranslation).
+    void SetPluralForm(TPluralCategory category, String value);
+    // HasPluralForms(): whether some form other than Other is not empty.
+    bool HasPluralForms() const;
 
 private:
     TLanguage* FLanguage;
     String FTranslation;
+    // The forms for Zero .. Many; allocated by the first one set, as most texts have none.
+    std::unique_ptr<std::array<String, kPluralCategoryCount - 1>> FPluralForms;
 };
 
 // A place in an application's sources where an entry's text occurs.
@@ -146,10 +159,35 @@ class TEntry : public TObject {
     TTranslationList* Translations() { return &FTranslations; }
     const TTranslationList* Translations() const { return &FTranslations; }
 
+    // Context(): what tells this text from the same source text meaning something else ("verb"
+    // beside "state of a door" for "Open"); empty for none. A lookup with a context finds this
+    // entry before a context-free one of the same source.
+    const String& Context() const { return FContext; }
+    void SetContext(String value) { FContext = std::move(value); }
+    // IsPlural(): whether the entry is a text with a count: Name is its singular source text,
+    // PluralSource its plural one (which may repeat Name), and each translation holds one form
+    // per plural category of its language.
+    bool IsPlural() const { return FIsPlural; }
+    const String& PluralSource() const { return FPluralSource; }
+    // SetPluralSource(): makes the entry plural with `value` as its plural source text.
+    void SetPluralSource(String value) {
+        FPluralSource = std::move(value);
+        FIsPlural = true;
+    }
+    // ClearPlural(): makes the entry a text without a count again; its translations keep any
+    // forms they hold.
+    void ClearPlural() {
+        FPluralSource.clear();
+        FIsPlural = false;
+    }
+
     // Missing(): the one rule for a missing translation: one of this entry's translations
     // is missing when it is blank or equals Name exactly. Its language is not considered;
     // the primary language's translation is never needed, and callers skip it.
     TMissing Missing(const TTranslation& translation) const;
+    // MissingPluralForms(): for a plural entry, the categories that the language of
+    // `translation` uses (CLDR's, from ICU) whose form is blank; none for other entries.
+    TPluralCategories MissingPluralForms(const TTranslation& translation) const;
     // IsFullyTranslated(): false without a project, or when some translation that is not in
     // the primary language is Missing; true otherwise.
     bool IsFullyTranslated() const;
@@ -160,11 +198,17 @@ class TEntry : public TObject {
     void SetOccurences(const TEntry& from);
 
 private:
+    // CopyTextKind(): takes from's context and plural source.
+    void CopyTextKind(const TEntry& from);
+
     TProject* FProject;
     TOccurenceList FOccurences;
     std::uint32_t FHash;
     String FName;
     TTranslationList FTranslations;
+    String FContext;
+    String FPluralSource;
+    bool FIsPlural = false;
 };
 
 // Why the reader left a line of project text out, or part of it.
@@ -174,18 +218,22 @@ enum class TSkipReason {
     BlankValue,        // an ignore-list "name=" line with nothing but blanks after the key
     BadLanguageId,     // a language ID that is not two characters ("id=de ", "text_d=x")
     UnknownLanguage,   // an ID the catalogue lacks: "id=", translation or "primarylanguage="
-    Overridden,        // a settings or options value that a later line replaces
-    BeforeFirstEntry,  // a translation or occurrence line before the first "text_id=" line
+    Overridden,        // a setting, option, context, plural source or form a later line sets
+    BeforeFirstEntry,  // an entry's line before the first "text_id=" line
     BadOccurrence,     // an occurrence whose line number does not parse
-    EntryDropped,      // a "text_id=" line whose entry got no translation line
-    CutAtZero,         // a line holding U+0000: the rest of the line from it on is not read
-    OddLastByte,       // a lone last byte, which is no UTF-16 code unit
+    BadPluralForm,     // a plural form line of another shape, for "other" or no CLDR category
+    // A plural form in a language the entry has no translation line in before it: a form
+    // belongs to the translation read before it.
+    FormWithoutTranslation,
+    EntryDropped,  // a "text_id=" line whose entry got no translation line
+    CutAtZero,     // a line holding U+0000: the rest of the line from it on is not read
+    OddLastByte,   // a lone last byte, which is no UTF-16 code unit
 };
 
 // One report of the reader. `line` counts from 1, every CR LF ending a line, empty lines
 // included. `text` is the line as the reader saw it (up to its first U+0000; empty for
-// OddLastByte) and `languageId` the ID that UnknownLanguage and BadLanguageId name; both stay
-// valid only during the call.
+// OddLastByte) and `languageId` the ID that UnknownLanguage, BadLanguageId and
+// FormWithoutTranslation name; both stay valid only during the call.
 struct TSkippedLine {
     TSkipReason reason;
     std::int64_t line;

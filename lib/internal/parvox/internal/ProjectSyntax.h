@@ -97,6 +97,26 @@ inline constexpr StringView kOccurrenceAltKey = u"occurance=";          // the s
 inline constexpr StringView kTranslationPrefix = u"text_";
 inline constexpr char16_t kValueSeparator = u'=';
 
+// Lines that extend an entry with a context and plural forms. A reader that knows only the
+// keys above ignores them, as it ignores any line that matches no key, and so reads a file
+// that has them exactly as one without: none of them may begin with a key above. The writer
+// writes them after the entry's translations, and only for an entry that has them, so a
+// project without contexts or plurals is written as it always was.
+inline constexpr StringView kContextKey = u"context=";      // the entry's context, escaped
+inline constexpr StringView kPluralSourceKey = u"plural=";  // its plural source text, escaped
+// A plural form: kPluralPrefix, the language ID, kCategorySeparator, CLDR's keyword of the
+// category (lower case, exact), "=", then the form, escaped: "plural_pl_few=Pliki". The form
+// for "other" is the language's translation line, which is what an older reader shows.
+inline constexpr StringView kPluralPrefix = u"plural_";
+inline constexpr char16_t kCategorySeparator = u'_';
+
+constexpr bool StartsWith(StringView text, StringView prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+static_assert(!StartsWith(kContextKey, kTranslationPrefix) &&
+              !StartsWith(kPluralSourceKey, kTranslationPrefix) &&
+              !StartsWith(kPluralPrefix, kTranslationPrefix));
+static_assert(!StartsWith(kContextKey, u"occur") && !StartsWith(kPluralPrefix, u"occur"));
 // The version the writer writes; the reader accepts any "version=" line.
 inline constexpr StringView kVersion = u"1";
 
@@ -142,6 +162,29 @@ constexpr StringView TranslationId(StringView line) {
 constexpr StringView TranslationValue(StringView line) {
     constexpr size_t start = kTranslationPrefix.size() + kLanguageIdLength + 1;
     return line.size() > start ? line.substr(start) : StringView();
+}
+
+// A plural form line taken apart; `ok` false when it does not have the shape above.
+struct PluralFormLine {
+    bool ok = false;
+    StringView id;
+    StringView category;  // the keyword as written
+    StringView value;
+};
+
+constexpr PluralFormLine SplitPluralForm(StringView line) {
+    PluralFormLine out;
+    const StringView rest = ValueAfter(line, kPluralPrefix);
+    const size_t equals = rest.find(kValueSeparator);
+    if (equals == StringView::npos || rest.size() < kLanguageIdLength + 1 ||
+        rest[kLanguageIdLength] != kCategorySeparator || equals < kLanguageIdLength + 1) {
+        return out;
+    }
+    out.id = rest.substr(0, kLanguageIdLength);
+    out.category = rest.substr(kLanguageIdLength + 1, equals - kLanguageIdLength - 1);
+    out.value = rest.substr(equals + 1);
+    out.ok = true;
+    return out;
 }
 
 // ImportOptsDigit(): the import options of an "importopts=" line: only the first character
