@@ -403,27 +403,38 @@ ToolShape MergeOneTextManyOccurrences(std::size_t size) {
     return Merged(OneTextManyOccurrences(size));
 }
 
+// Lines of a source, each of which calls the translation function once.
+std::int64_t Calls(const std::string& source) {
+    return static_cast<std::int64_t>(std::count(source.begin(), source.end(), '\n'));
+}
+
 // A project and a source that extract reads (xgettext's time is the tool's: it is waited for).
-ToolShape Extracted(const Shape& project, std::string source) {
+// The pairs are the project's and those of the `newTexts` entries that extract adds to it.
+ToolShape Extracted(const Shape& project, std::string source, std::int64_t newTexts) {
     ToolShape shape;
     shape.input.files = {{"app.lng", project.bytes}, {"a.cpp", std::move(source)}};
     shape.input.args = {"extract", "{dir}/app.lng", "{dir}/a.cpp"};
-    shape.pairs = project.Pairs();
+    shape.pairs = project.Pairs() + newTexts * project.languages;
     return shape;
 }
-// Half project, half source of new texts.
+// Half project, half source of new texts, one on each line.
 ToolShape ExtractOrdinary(std::size_t size) {
-    return Extracted(Ordinary(size / 2), OrdinarySource(size / 2));
+    std::string source = OrdinarySource(size / 2);
+    const std::int64_t calls = Calls(source);
+    return Extracted(Ordinary(size / 2), std::move(source), calls);
 }
 // The project lists English again and again; the source's texts become new entries.
 ToolShape ExtractRepeatedEnglish(std::size_t size) {
-    return Extracted(RepeatedEnglish(size / 2), OrdinarySource(size / 2));
+    std::string source = OrdinarySource(size / 2);
+    const std::int64_t calls = Calls(source);
+    return Extracted(RepeatedEnglish(size / 2), std::move(source), calls);
 }
+// One new text; empty texts, none.
 ToolShape ExtractOneTextManyOccurrences(std::size_t size) {
-    return Extracted(Ordinary(size / 2), SourceOfOneText(size / 2));
+    return Extracted(Ordinary(size / 2), SourceOfOneText(size / 2), 1);
 }
 ToolShape ExtractWarnings(std::size_t size) {
-    return Extracted(Ordinary(size / 2), SourceOfWarnings(size / 2));
+    return Extracted(Ordinary(size / 2), SourceOfWarnings(size / 2), 0);
 }
 
 // --- import --xliff -------------------------------------------------------------------------
@@ -451,24 +462,28 @@ ToolShape ImportNamespacesInScopeXliff(std::size_t size) {
 
 // --- import --add ---------------------------------------------------------------------------
 
-// A PO file of about `size` bytes in German whose every message is a text the project lacks.
-std::string NewTextsPo(std::size_t size) {
+// A PO file of about `size` bytes in German whose every message is a text the project lacks;
+// how many messages it holds goes to `messages`.
+std::string NewTextsPo(std::size_t size, std::int64_t& messages) {
     std::string po =
         "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
         "\"Language: de\\n\"\n\n";
-    for (std::size_t i = 0; po.size() < size; ++i) {
+    messages = 0;
+    for (std::size_t i = 0; po.size() < size; ++i, ++messages) {
         const std::string number = std::to_string(i);
         po += "msgid \"New text " + number + " of the import\"\nmsgstr \"Neuer Text " + number +
               " des Imports\"\n\n";
     }
     return po;
 }
-// Half project, half PO file whose texts import --add makes new entries of.
+// Half project, half PO file whose texts import --add makes new entries of: the pairs are the
+// project's and the new entries'.
 ToolShape ImportAdded(const Shape& project, std::size_t size) {
     ToolShape shape;
-    shape.input.files = {{"in.po", NewTextsPo(size / 2)}, {"app.lng", project.bytes}};
+    std::int64_t messages = 0;
+    shape.input.files = {{"in.po", NewTextsPo(size / 2, messages)}, {"app.lng", project.bytes}};
     shape.input.args = {"import", "--po", "--add", "{dir}/in.po", "de", "{dir}/app.lng"};
-    shape.pairs = project.Pairs();
+    shape.pairs = project.Pairs() + messages * project.languages;
     return shape;
 }
 ToolShape ImportAddOrdinary(std::size_t size) {

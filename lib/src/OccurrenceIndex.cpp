@@ -5,6 +5,22 @@
 
 namespace parvox {
 
+namespace {
+
+// Larger blocks than this are a set's bucket array, not a node.
+constexpr std::size_t kLargestNode = 256;
+
+}  // namespace
+
+void* TOccurrenceIndex::Nodes::do_allocate(std::size_t bytes, std::size_t alignment) {
+    if (bytes > kLargestNode) return ::operator new(bytes, std::align_val_t(alignment));
+    return small_.allocate(bytes, alignment);
+}
+
+void TOccurrenceIndex::Nodes::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
+    if (bytes > kLargestNode) ::operator delete(p, bytes, std::align_val_t(alignment));
+}
+
 std::size_t TOccurrenceIndex::Hash::operator()(const Key& key) const {
     const std::hash<String> text;
     std::size_t h = std::hash<const TEntry*>()(key.entry);
@@ -39,7 +55,7 @@ void TOccurrenceIndex::Index(const TEntry& entry) {
 
 bool TOccurrenceIndex::Add(TEntry& entry, const String& file, std::uint32_t line,
                            const String& component) {
-    return Add(entry, std::make_unique<TOccurence>(file, line, component));
+    return Add(entry, std::make_unique<TOccurence>(file, line, component, names_));
 }
 
 bool TOccurrenceIndex::Add(TEntry& entry, std::unique_ptr<TOccurence> occurence) {

@@ -84,6 +84,8 @@ private:
     String primaryId_;
     // The lines that set the single values: name, primary language, import directory, options.
     SeenLine nameLine_, primaryLine_, importDirLine_, importOptsLine_;
+    // The occurrences of one file, however many, share its name.
+    TOccurrenceNames occurrenceNames_;
 
     // The catalogue by ID, the first language of each ID as a front-to-back search finds it;
     // built at the first lookup (the catalogue does not change while a read runs).
@@ -329,7 +331,7 @@ void Reader::ReadEntryLine(StringView line) {
             // Both spellings of the key have one length.
             static_assert(kOccurrenceKey.size() == kOccurrenceAltKey.size());
             current_->Occurences()->Add(
-                std::make_unique<TOccurence>(ValueAfter(line, kOccurrenceKey)));
+                std::make_unique<TOccurence>(ValueAfter(line, kOccurrenceKey), occurrenceNames_));
         } catch (const EConvertError&) {
             // An occurrence whose line number does not parse is skipped.
             Skip(TSkipReason::BadOccurrence, number_, line);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LanguageDataTesting.h"
+#include "parvox/OccurrenceIndex.h"
 #include "support/CaseName.h"
 
 namespace parvox {
@@ -115,6 +118,24 @@ TEST_P(OccurenceParserTest, AgreesWithDelimitedText) {
     }
 }
 
+// Made through shared names, an occurrence parses to the same values, and a second one of the
+// same text shares the first one's names.
+TEST_P(OccurenceParserTest, ParsesAlikeThroughSharedNames) {
+    const OccurenceCase& c = GetParam();
+    TOccurrenceNames names;
+    if (!c.expected) {
+        EXPECT_THROW(TOccurence(StringView(c.line), names), EConvertError);
+        return;
+    }
+    const TOccurence first(StringView(c.line), names);
+    const TOccurence second(StringView(c.line), names);
+    EXPECT_EQ(ToUtf8(first.Filename()) + "|" + std::to_string(first.Line()) + "|" +
+                  ToUtf8(first.Component()),
+              *c.expected);
+    EXPECT_EQ(&second.Filename(), &first.Filename());
+    EXPECT_EQ(&second.Component(), &first.Component());
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, OccurenceParserTest, ::testing::ValuesIn(OccurenceCases()),
                          testing::CaseName());
 
@@ -129,6 +150,95 @@ TEST(Occurence, TextFormAndClone) {
     auto clone = original.Clone();
     ASSERT_NE(clone.get(), &original);
     EXPECT_EQ(clone->GetString(), u"f:9:c");
+}
+
+// ---- Shared occurrence names ------------------------------------------------------------------
+
+struct NamesCase {
+    const char* name;
+    // Occurrences made in turn through one TOccurrenceNames: file, component.
+    std::vector<std::pair<String, String>> made;
+    // Pairs (earlier, later) of the made occurrences that must share their names record.
+    std::vector<std::pair<size_t, size_t>> shared;
+};
+
+std::vector<NamesCase> NamesCases() {
+    std::vector<std::pair<String, String>> distinct;
+    for (int i = 0; i < 3000; ++i) distinct.push_back({u"file" + FromUtf8(std::to_string(i)), u""});
+    distinct.push_back({u"file0", u""});
+    std::vector<std::pair<String, String>> longNames;
+    for (int i = 0; i < 3; ++i) longNames.push_back({String(200, u'x'), String(50, u'c')});
+    return {
+        // One file given again shares its names with the last occurrence of it.
+        {"SameFileShares", {{u"a.cpp", u""}, {u"a.cpp", u""}, {u"a.cpp", u""}}, {{0, 1}, {1, 2}}},
+        {"LongNamesShare", longNames, {{0, 1}, {0, 2}}},
+        {"SameFileAndComponentShare", {{u"a.ui", u"btnOk"}, {u"a.ui", u"btnOk"}}, {{0, 1}}},
+        // Names that differ in file or component only keep their own values.
+        {"ComponentTellsApart", {{u"a.ui", u"btnOk"}, {u"a.ui", u"btnCancel"}, {u"a.ui", u""}}, {}},
+        {"FileTellsApart", {{u"a.cpp", u""}, {u"b.cpp", u""}, {u"A.cpp", u""}}, {}},
+        {"EmptyNames", {{u"", u""}, {u"", u""}}, {{0, 1}}},
+        // More distinct names than the table has slots: each keeps its values although its slot
+        // was taken over, and a name met again after that is copied again.
+        {"ManyDistinctNames", distinct, {}},
+    };
+}
+
+class OccurrenceNamesTest : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(OccurrenceNamesTest, KeepEachValueAndShareRepeats) {
+    const NamesCase& c = GetParam();
+    std::vector<std::unique_ptr<TOccurence>> made;
+    {
+        TOccurrenceNames names;
+        for (size_t i = 0; i < c.made.size(); ++i) {
+            made.push_back(std::make_unique<TOccurence>(
+                c.made[i].first, static_cast<std::uint32_t>(i), c.made[i].second, names));
+        }
+    }  // the occurrences outlive the table that named them
+    for (size_t i = 0; i < c.made.size(); ++i) {
+        EXPECT_EQ(made[i]->Filename(), c.made[i].first) << i;
+        EXPECT_EQ(made[i]->Component(), c.made[i].second) << i;
+        EXPECT_EQ(made[i]->Line(), i);
+    }
+    for (const auto& [earlier, later] : c.shared) {
+        EXPECT_EQ(&made[later]->Filename(), &made[earlier]->Filename()) << earlier << "," << later;
+    }
+    // A clone shares its original's names and outlives it.
+    for (size_t i = 0; i < made.size(); ++i) {
+        std::unique_ptr<TOccurence> clone = made[i]->Clone();
+        EXPECT_EQ(&clone->Filename(), &made[i]->Filename());
+        made[i] = std::move(clone);
+        EXPECT_EQ(made[i]->Filename(), c.made[i].first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, OccurrenceNamesTest, ::testing::ValuesIn(NamesCases()),
+                         testing::CaseName());
+
+// The reader and the occurrence index make occurrences of one file with one copy of its name,
+// across entries.
+TEST(OccurrenceNames, ReaderAndIndexShareAFilesName) {
+    TestHost host(LanguageDataLocales());
+    auto project = testing::Read(testing::ProjectText(
+        {"[settings]", "primarylanguage=en", "[languages]", "id=en", "[entries]", "text_id=A",
+         "occurence=src/main.cpp:1", "occurence=src/other.cpp:2", "occurence=src/main.cpp:3",
+         "text_en=a", "text_id=B", "occurence=src/main.cpp:4", "text_en=b"}));
+    TEntry& a = *(*project->Entries())[0];
+    TEntry& b = *(*project->Entries())[1];
+    const String& file = (*a.Occurences())[0]->Filename();
+    EXPECT_EQ(file, u"src/main.cpp");
+    EXPECT_EQ(&(*a.Occurences())[2]->Filename(), &file);
+    EXPECT_EQ(&(*b.Occurences())[0]->Filename(), &file);
+    EXPECT_EQ((*a.Occurences())[1]->Filename(), u"src/other.cpp");
+
+    TOccurrenceIndex index;
+    const String added = u"src/added.cpp";
+    ASSERT_TRUE(index.Add(a, added, 5, u""));
+    ASSERT_TRUE(index.Add(b, added, 6, u""));
+    EXPECT_FALSE(index.Add(b, added, 6, u""));
+    EXPECT_EQ(b.Occurences()->Count(), 2);
+    EXPECT_EQ(&(*b.Occurences())[1]->Filename(), &(*a.Occurences())[3]->Filename());
+    EXPECT_EQ((*b.Occurences())[1]->Filename(), added);
 }
 
 TEST(OccurenceList, TextAndFileLookups) {

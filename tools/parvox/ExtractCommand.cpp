@@ -109,8 +109,8 @@ bool Recordable(const std::string& file) {
     return !file.empty();
 }
 
-std::string Place(const SourcePlace& place) {
-    return PrintableUtf8(place.file) + ":" + std::to_string(place.line);
+std::string Place(const std::vector<std::string>& files, const SourcePlace& place) {
+    return PrintableUtf8(files[place.file]) + ":" + std::to_string(place.line);
 }
 
 }  // namespace
@@ -165,7 +165,13 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The report is printed once the project is written: on failure nothing changed.
     std::ostringstream report;
     std::unordered_set<const TEntry*> seen;
-    std::set<std::string> unrecordable;
+    // The sources' names as occurrences hold them, once per file; empty for a name that an
+    // occurrence cannot hold.
+    std::vector<String> recorded(parsed.sources.size());
+    std::vector<bool> unrecordable(parsed.sources.size(), false);
+    for (size_t i = 0; i < parsed.sources.size(); ++i) {
+        if (Recordable(parsed.sources[i])) recorded[i] = FromUtf8(parsed.sources[i]);
+    }
     int added = 0;
     {  // the index and the map are freed before the project is written
         // Keyed by the entries' own names, which stay as they are.
@@ -183,27 +189,32 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
                 entries.push_back(AddEntry(*project, text.text, languages));
                 ++added;
                 report << shown << ": new text " << QuoteText(text.text);
-                if (!text.places.empty()) report << " (" << Place(text.places.front()) << ")";
+                if (!text.places.empty())
+                    report << " (" << Place(parsed.sources, text.places.front()) << ")";
                 report << "\n";
             }
             for (TEntry* entry : entries) {
                 seen.insert(entry);
                 occurrences.Clear(*entry);
             }
-            // Each place is freed once the project holds it.
-            for (SourcePlace& place : text.places) {
-                if (Recordable(place.file)) {
-                    const String file = FromUtf8(place.file);
+            // A text and its places are freed once the project holds them.
+            for (const SourcePlace& place : text.places) {
+                const String& file = recorded[place.file];
+                if (!file.empty()) {
                     for (TEntry* entry : entries) occurrences.Add(*entry, file, place.line, {});
                 } else {
-                    unrecordable.insert(place.file);
+                    unrecordable[place.file] = true;
                 }
-                std::string().swap(place.file);
             }
             text = FoundText();
         }
     }
-    for (const std::string& file : unrecordable) {
+    // Each such file once, in name order.
+    std::set<std::string> unrecordableFiles;
+    for (size_t i = 0; i < unrecordable.size(); ++i) {
+        if (unrecordable[i]) unrecordableFiles.insert(parsed.sources[i]);
+    }
+    for (const std::string& file : unrecordableFiles) {
         err << "parvox extract: " << PrintableUtf8(file)
             << ": its texts get no occurrence: a file name with a blank, ':' or '\"' does not "
                "read back from a project\n";

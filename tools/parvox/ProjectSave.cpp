@@ -164,8 +164,10 @@ void WriteProjectText(std::unique_ptr<TProject> project, const std::string& path
     } catch (const std::exception& e) {
         Fail(path, e.what());
     }
-    // The project read back below takes the room of the one written.
+    // The project read back below takes the room of the one written, and no more: what the
+    // written one left unused among its blocks goes back to the system first.
     project.reset();
+    ReturnFreedMemory();
     // The text must read back as the project just written: a value the reader would take
     // apart differently (a file name with a blank in an occurrence) would be lost otherwise.
     bool same = false;

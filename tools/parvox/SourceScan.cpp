@@ -51,8 +51,7 @@ struct Piece {
 // A source place from a piece's name and line as xgettext gives them: nothing when the name
 // is not one of a piece.
 std::optional<SourcePlace> PlaceOf(std::string_view name, std::uint64_t line,
-                                   const std::vector<Piece>& pieces,
-                                   const std::vector<std::string>& files) {
+                                   const std::vector<Piece>& pieces) {
     if (name.size() < 2 || name.size() > 10 || name[0] != 'p' ||
         name.find_first_not_of("0123456789", 1) != std::string_view::npos) {
         return std::nullopt;
@@ -60,9 +59,9 @@ std::optional<SourcePlace> PlaceOf(std::string_view name, std::uint64_t line,
     const size_t n = std::stoul(std::string(name.substr(1)));
     if (n >= pieces.size()) return std::nullopt;
     const std::uint64_t at = line == 0 ? 0 : pieces[n].firstLine + line - 1;
-    return SourcePlace{files[pieces[n].file], at > std::numeric_limits<std::uint32_t>::max()
-                                                  ? 0u
-                                                  : static_cast<std::uint32_t>(at)};
+    return SourcePlace{
+        static_cast<std::uint32_t>(pieces[n].file),
+        at > std::numeric_limits<std::uint32_t>::max() ? 0u : static_cast<std::uint32_t>(at)};
 }
 
 // xgettext's error stream, summarised as it comes: the first kShownLines distinct lines, with
@@ -102,8 +101,10 @@ private:
             line.find_first_not_of("0123456789", colon + 1) == end) {
             const auto place =
                 PlaceOf(std::string_view(line).substr(0, colon),
-                        std::stoull(line.substr(colon + 1, end - colon - 1)), pieces_, files_);
-            if (place) line.replace(0, end, place->file + ":" + std::to_string(place->line));
+                        std::stoull(line.substr(colon + 1, end - colon - 1)), pieces_);
+            if (place) {
+                line.replace(0, end, files_[place->file] + ":" + std::to_string(place->line));
+            }
         }
         if (shown_.size() < kShownLines &&
             std::find(shown_.begin(), shown_.end(), line) == shown_.end()) {
@@ -318,8 +319,7 @@ std::string ReadOutput(const std::filesystem::path& po) {
 // in context merged; filled run by run.
 class FoundTexts {
 public:
-    FoundTexts(const std::vector<Piece>& pieces, const std::vector<std::string>& files)
-        : pieces_(pieces), files_(files) {}
+    explicit FoundTexts(const std::vector<Piece>& pieces) : pieces_(pieces) {}
 
     // Add(): the texts of one run's output. The PO reader is the import's, which reads many
     // references to one text in linear time.
@@ -332,7 +332,7 @@ public:
             if (added) found_.push_back(FoundText{std::move(text), {}});
             FoundText& entry = found_[at->second];
             for (const ExchangeOccurrence& place : unit.occurrences) {
-                const auto source = PlaceOf(place.file, place.line, pieces_, files_);
+                const auto source = PlaceOf(place.file, place.line, pieces_);
                 if (!source) Fail("xgettext named a file it was not given: " + place.file);
                 entry.places.push_back(*source);
             }
@@ -343,7 +343,6 @@ public:
 
 private:
     const std::vector<Piece>& pieces_;
-    const std::vector<std::string>& files_;
     std::vector<FoundText> found_;
     std::unordered_map<String, size_t> index_;
 };
@@ -383,7 +382,7 @@ std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
     common.push_back("--");
 
     ErrorSummary errors(pieces, files);
-    FoundTexts found(pieces, files);
+    FoundTexts found(pieces);
     for (size_t next = 0; next < pieces.size();) {
         std::vector<std::string> argv = common;
         std::uint64_t bytes = 0;

@@ -10,8 +10,9 @@
 
 namespace parvox::tool {
 
+// A text's place: eight bytes, as a text may have a place on every line of the sources.
 struct SourcePlace {
-    std::string file;  // as given to ScanSources
+    std::uint32_t file;  // the file's index in the list given to ScanSources
     std::uint32_t line;
 };
 

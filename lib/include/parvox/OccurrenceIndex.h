@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_set>
 
 #include "parvox/Project.h"
@@ -45,8 +46,27 @@ private:
 
     void Index(const TEntry& entry);
 
-    std::unordered_set<Key, Hash, Same> occurrences_;
-    std::unordered_set<const TEntry*> indexed_;
+    // The sets' nodes are laid out together in a few large blocks, away from the occurrences
+    // made meanwhile, and given back all at once when the index is freed: freed one by one,
+    // small nodes among the occurrences would leave holes that the memory a command needs
+    // next (its project's text) cannot use. The room of a node that Clear() erases is not
+    // reused, so the index holds room for every occurrence it has met in its life. Large
+    // blocks (the sets' bucket arrays, replaced as the sets grow) come from the heap and go
+    // back to it when replaced.
+    class Nodes : public std::pmr::memory_resource {
+    private:
+        void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+        void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+            return this == &other;
+        }
+        std::pmr::monotonic_buffer_resource small_{std::size_t{64} << 10};
+    };
+    Nodes memory_;
+    std::pmr::unordered_set<Key, Hash, Same> occurrences_{&memory_};
+    std::pmr::unordered_set<const TEntry*> indexed_{&memory_};
+    // The occurrences that Add() makes share their file names.
+    TOccurrenceNames names_;
 };
 
 }  // namespace parvox

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,20 +58,30 @@ private:
     std::unique_ptr<std::array<String, kPluralCategoryCount - 1>> FPluralForms;
 };
 
+class TOccurrenceNames;
+
 // A place in an application's sources where an entry's text occurs.
+//
+// The file name and component are held in a record that occurrences share: a file's many
+// occurrences made through one TOccurrenceNames, and an occurrence and its clones, hold one
+// copy of the names between them instead of one each.
 class TOccurence : public TObject {
     PARVOX_DECLARE_CLASS()
 
-    TOccurence(String filename, std::uint32_t line, String component)
-        : FFilename(std::move(filename)), FLine(line), FComponent(std::move(component)) {}
+    TOccurence(String filename, std::uint32_t line, String component);
     // Parses the text form: parts split at ":" and blanks, double quotes protecting both.
     // Two parts give file and line, three also the component; any other count an empty
     // occurrence. Raises EConvertError when the line part is no 32-bit integer.
     explicit TOccurence(StringView line);
+    // The same two, with the file name and component shared through `names`.
+    TOccurence(StringView filename, std::uint32_t line, StringView component,
+               TOccurrenceNames& names);
+    TOccurence(StringView line, TOccurrenceNames& names);
+    ~TOccurence() override;
 
-    const String& Filename() const { return FFilename; }
+    const String& Filename() const { return FNames->filename; }
     std::uint32_t Line() const { return FLine; }
-    const String& Component() const { return FComponent; }
+    const String& Component() const { return FNames->component; }
 
     // Clone(): a new occurrence with the same three values.
     std::unique_ptr<TOccurence> Clone() const;
@@ -78,9 +89,40 @@ class TOccurence : public TObject {
     String GetString() const;
 
 private:
-    String FFilename;
+    friend class TOccurrenceNames;
+    // The names of one or more occurrences; freed with the last of them.
+    struct Names {
+        std::atomic<std::uint32_t> references{1};
+        String filename;
+        String component;
+    };
+    static Names* NewNames(String filename, String component);
+    static void Release(Names* names);
+    // Takes over one reference to `names`.
+    TOccurence(Names* names, std::uint32_t line) : FNames(names), FLine(line) {}
+
+    Names* FNames;
     std::uint32_t FLine = 0;
-    String FComponent;
+};
+
+// Hands out the names of occurrences so that occurrences of one file (and component) share
+// them: what a step that makes many occurrences passes to their constructor. It remembers the
+// names last handed out in a fixed number of slots, so its memory stays bounded however many
+// distinct names it meets; a name that lost its slot is copied again when it comes back.
+class TOccurrenceNames {
+public:
+    TOccurrenceNames() = default;
+    TOccurrenceNames(const TOccurrenceNames&) = delete;
+    TOccurrenceNames& operator=(const TOccurrenceNames&) = delete;
+    ~TOccurrenceNames();
+
+private:
+    friend class TOccurence;
+    static constexpr std::size_t kSlots = 256;
+    // Share(): the names record for (filename, component), with one reference for the caller.
+    TOccurence::Names* Share(StringView filename, StringView component);
+
+    std::array<TOccurence::Names*, kSlots> slots_{};
 };
 
 // The entries of a project, in order; the list owns them.
