@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "parvox/EnumTexts.h"
 #include "parvox/Project.h"
 
 namespace parvox::tool {
@@ -92,8 +93,7 @@ enum class UnitIssue {
     Ambiguous,       // no context, and several entries have its source text
     Padded,          // taken, without the blanks a tool added around the translation
 };
-// UnitIssueText(): how the report words `kind`; empty for a value that is no issue. The switch
-// names every issue, so the compiler (-Wswitch) points at one added without its text.
+// UnitIssueText(): how the report words `kind`; empty for a value that is no issue.
 constexpr std::string_view UnitIssueText(UnitIssue kind) {
     switch (kind) {
         case UnitIssue::NotInProject:
@@ -122,12 +122,9 @@ constexpr std::string_view UnitIssueText(UnitIssue kind) {
     return {};
 }
 
-// The number of issues, for tables indexed by one: numbered from 0, each with its text.
-inline constexpr std::size_t kUnitIssueCount = [] {
-    std::size_t count = 0;
-    while (!UnitIssueText(static_cast<UnitIssue>(count)).empty()) ++count;
-    return count;
-}();
+// The number of issues, for tables indexed by one.
+inline constexpr std::size_t kUnitIssueCount = CountOfTexts<UnitIssue>(UnitIssueText);
+
 // Taken(): whether a unit reported with `kind` was taken all the same (a remark).
 constexpr bool Taken(UnitIssue kind) {
     return kind == UnitIssue::Padded;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parvox/Classes.h"
+#include "parvox/EnumTexts.h"
 #include "parvox/LanguageCatalogue.h"
 #include "parvox/Lists.h"
 #include "parvox/Streams.h"
@@ -186,8 +187,7 @@ enum class TSkipReason {
 
 // SkipReasonText(): what the reader does with a line skipped for `reason`, and why, in the
 // words of every report of it (`parvox check` prints it after "FILE:LINE: "); empty for a value
-// that is no reason. The switch names every reason, so the compiler (-Wswitch) points at a
-// reason added without its text.
+// that is no reason.
 constexpr std::string_view SkipReasonText(TSkipReason reason) {
     switch (reason) {
         case TSkipReason::OutsideSection:
@@ -216,13 +216,8 @@ constexpr std::string_view SkipReasonText(TSkipReason reason) {
     return {};
 }
 
-// The number of reasons, for tables indexed by one: the reasons are numbered from 0, and each
-// has a text.
-inline constexpr std::size_t kSkipReasonCount = [] {
-    std::size_t count = 0;
-    while (!SkipReasonText(static_cast<TSkipReason>(count)).empty()) ++count;
-    return count;
-}();
+// The number of reasons, for tables indexed by one.
+inline constexpr std::size_t kSkipReasonCount = CountOfTexts<TSkipReason>(SkipReasonText);
 
 // One report of the reader. `line` counts from 1, every CR LF ending a line, empty lines
 // included. `text` is the line as the reader saw it (up to its first U+0000; empty for
