@@ -27,28 +27,34 @@ String Quoted(StringView text) {
     return quoted;
 }
 
-bool HasCrLf(StringView text) {
-    return text.find(kLineEnd) != StringView::npos;
-}
-bool HasZero(StringView text) {
-    return text.find(u'\0') != StringView::npos;
-}
-
 // The checks name the value in their message, built only when a check fails: `what` is
 // called then.
-
-// Values written after their key as they are: CR LF would end the line early, U+0000 would
-// end its content.
 template <class What>
-void CheckVerbatim(StringView value, What what) {
-    if (HasCrLf(value)) Refuse(what() + u" contains CR LF");
-    if (HasZero(value)) Refuse(what() + u" contains U+0000");
+void Check(ValueProblem problem, What what) {
+    switch (problem) {
+        case ValueProblem::None:
+            return;
+        case ValueProblem::Zero:
+            Refuse(what() + u" contains U+0000");
+        case ValueProblem::CrLf:
+            Refuse(what() + u" contains CR LF");
+        case ValueProblem::BackslashBeforeROrN:
+            Refuse(what() +
+                   u" contains a backslash before 'r' or 'n', which reads back as a line "
+                   u"break");
+    }
 }
 
-// Escaped values lose their line breaks on the way out; only U+0000 cannot be carried.
+// Values written after their key as they are.
+template <class What>
+void CheckVerbatim(StringView value, What what) {
+    Check(VerbatimValueProblem(value), what);
+}
+
+// Escaped values lose their line breaks on the way out, not their backslashes.
 template <class What>
 void CheckEscaped(StringView value, What what) {
-    if (HasZero(value)) Refuse(what() + u" contains U+0000");
+    Check(EscapedValueProblem(value), what);
 }
 
 // A language ID is written after "id=", "primarylanguage=" and "text_". The reader takes

@@ -108,6 +108,9 @@ public:
             "EntryDropped",     "CutAtZero",
             "OddLastByte",
         };
+        // A name per reason, and each reason has its text for reports.
+        static_assert(std::size(kNames) == kSkipReasonCount);
+        EXPECT_FALSE(SkipReasonText(line.reason).empty());
         if (!text.empty()) text += "\n";
         text += std::to_string(line.line) + " " + kNames[static_cast<int>(line.reason)] + " '" +
                 Visible(line.text) + "'";

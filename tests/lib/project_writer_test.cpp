@@ -264,6 +264,20 @@ std::vector<RefusalCase> RefusalCases() {
              (*First(p).Translations())[1]->SetTranslation(String(u"\0", 1));
          },
          "Cannot save project: the en translation of entry 'Line\none' contains U+0000"},
+        // A backslash before "r" or "n" in an escaped value: the reader takes it for a line
+        // break, whoever wrote it.
+        {"BackslashRInTranslation", false,
+         [](TProject& p, TestHost&) { (*First(p).Translations())[1]->SetTranslation(u"C:\\root"); },
+         "Cannot save project: the en translation of entry 'Line\none' contains a backslash "
+         "before 'r' or 'n', which reads back as a line break"},
+        {"BackslashNInSourceText", false,
+         [](TProject& p, TestHost&) { First(p).SetName(u"\r\\n"); },
+         "Cannot save project: entry '\r\\n' contains a backslash before 'r' or 'n', which "
+         "reads back as a line break"},
+        {"BackslashNInIgnoredText", true,
+         [](TProject& p, TestHost&) { p.IgnoreStrings()->Add(u"a\\\\n"); },
+         "Cannot save project: ignored text 1 contains a backslash before 'r' or 'n', which "
+         "reads back as a line break"},
     };
 }
 

@@ -435,6 +435,56 @@ TEST(ImportAdd, AddsTheTextsTheProjectLacksWithTheirPlaces) {
     EXPECT_EQ(Saved(*ReadProject(Saved(*project))), Saved(*project));
 }
 
+// The places of an added entry are kept when the project file gives each back as it is. A
+// place is written as it stands after "occurence=", without escapes: a backslash (a Windows
+// path) is no problem.
+struct PlaceCase {
+    const char* name;
+    tool::ExchangeOccurrence place;
+    std::string kept;  // as the project holds it; empty: left out
+};
+
+std::vector<PlaceCase> PlaceCases() {
+    return {
+        {"Plain", {"src/new.cpp", 7, ""}, "src/new.cpp:7"},
+        {"WithComponent", {"src/new.cpp", 7, "frmMain"}, "src/new.cpp:7:frmMain"},
+        {"WindowsPath", {"src\\net\\row.cpp", 3, ""}, "src\\net\\row.cpp:3"},
+        {"BackslashBeforeRInComponent", {"a.cpp", 3, "x\\r"}, "a.cpp:3:x\\r"},
+        // Not given back as it was: CR LF ends the line, U+0000 its content, and a colon or
+        // a blank (a line break too) splits a place.
+        {"CrLfInName", {"a\r\nb.cpp", 3, ""}, ""},
+        {"ZeroInName", {std::string("a\0b", 3), 3, ""}, ""},
+        {"ColonInName", {"a:b", 1, ""}, ""},
+        {"BlankInName", {"a b.cpp", 1, ""}, ""},
+        {"LoneLineBreakInName", {"a\nb.cpp", 3, ""}, ""},
+    };
+}
+
+class PlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceTest, KeptWhenItReadsBack) {
+    auto project = BuildProject(u"Import", Entries());
+    ExchangeCatalogue catalogue;
+    tool::ExchangeUnit unit;
+    unit.source = "New";
+    unit.target = "Neu";
+    unit.state = tool::UnitState::Translated;
+    unit.occurrences = {GetParam().place};
+    catalogue.units.push_back(unit);
+    ApplyCatalogue(*project, *Language(u"fr"), catalogue, ImportOptions{true, false});
+    const TEntry& added = *(*project->Entries())[project->Entries()->Count() - 1];
+    ASSERT_EQ(added.Name(), u"New");
+    if (GetParam().kept.empty()) {
+        EXPECT_EQ(added.Occurences()->Count(), 0);
+    } else {
+        ASSERT_EQ(added.Occurences()->Count(), 1);
+        EXPECT_EQ(ToUtf8((*added.Occurences())[0]->GetString()), GetParam().kept);
+    }
+    EXPECT_EQ(Saved(*ReadProject(Saved(*project))), Saved(*project));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, PlaceTest, ::testing::ValuesIn(PlaceCases()), CaseName());
+
 // Each unit's line, as reports name it: where a PO message's msgctxt stands, or its msgid when
 // it has none; the line where an XLIFF trans-unit's start tag ends (or a plural group's).
 struct LineCase {
@@ -554,6 +604,8 @@ struct RefusedCase {
 };
 
 std::vector<RefusedCase> RefusedCases() {
+    std::string e50;
+    for (int i = 0; i < 50; ++i) e50 += "\u00E9";
     std::string inlineReferences = "msgid \"a\"\nmsgstr \"b\" #:";
     for (int i = 0; i < 1001; ++i) inlineReferences += " r:" + std::to_string(i);
     std::string attributes = "<xliff";
@@ -588,6 +640,10 @@ std::vector<RefusedCase> RefusedCases() {
          "f.po:7: ", "U+0000"},
         {"PoNotUtf8", false, "msgid \"a\\xff\"\nmsgstr \"b\"\nmsgid \"c\xff\"\nmsgstr \"d\"\n",
          "f.po:1: ", "is not UTF-8"},
+        // The message is quoted as every report quotes a text: cut after 80 UTF-16 code units,
+        // not bytes, so fifty two-byte characters are shown whole.
+        {"PoNotUtf8LongMessageQuotedWhole", false, "msgid \"" + e50 + "\xff\"\nmsgstr \"b\"\n",
+         "f.po:1: ", "message '" + e50 + "\uFFFD' is not UTF-8 text"},
         {"PoNotUtf8AfterMultiLineMsgid", false,
          "msgid \"\"\n\"a\"\nmsgstr \"b\"\n\nmsgid \"c\\xff\"\nmsgstr \"d\"\n",
          "f.po:5: ", "is not UTF-8"},

@@ -134,5 +134,19 @@ TEST(ExportXliff, RefusesTextThatXmlCannotCarry) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlf"));
 }
 
+// A long text is quoted as every report quotes one: its first 80 code units, then "...".
+TEST(ExportXliff, QuotesALongTextCut) {
+    const std::string start(85, 'a');
+    TempDir dir;
+    dir.Write("project.lng",
+              Saved(*BuildProject(u"Controls", {{FromUtf8(start) + u"\u0007", u"", u""}})));
+    const ToolRun run = RunTool(dir, "export --xliff -o out.xlf de project.lng");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("project.lng: entry 1 '" + start.substr(0, 80) +
+                           "'...: it holds U+0007, which XML 1.0 cannot carry"),
+              std::string::npos)
+        << run.err;
+}
+
 }  // namespace
 }  // namespace parvox::testing

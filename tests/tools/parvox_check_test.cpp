@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Command.h"
+#include "parvox/Project.h"
 #include "support/CaseName.h"
 
 namespace {
@@ -307,6 +309,44 @@ TEST_P(CheckTest, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CheckTest, ::testing::ValuesIn(CheckCases()),
+                         parvox::testing::CaseName());
+
+// Every reason the reader skips a line for has one wording (SkipReasonText), which check
+// prints; check's help and the tool's guide list each of them as it is printed, so whoever reads
+// the report finds them all. Unknown languages are reported per language instead.
+struct ReasonListCase {
+    const char* name;
+    std::string text;    // line breaks as blanks
+    std::string before;  // what stands before each reason's words
+};
+
+std::string Folded(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    return text;
+}
+
+std::vector<ReasonListCase> ReasonListCases() {
+    return {
+        {"CheckHelp", Folded(std::string(parvox::tool::kCheckCommand.usage)), "       "},
+        {"ToolGuide", Folded(Slurp(PARVOX_SOURCE_DIR "/docs/tool.md")), "`"},
+    };
+}
+
+class ReasonListTest : public ::testing::TestWithParam<ReasonListCase> {};
+
+TEST_P(ReasonListTest, NamesEveryReason) {
+    ASSERT_GT(parvox::kSkipReasonCount, 0u);
+    for (std::size_t r = 0; r < parvox::kSkipReasonCount; ++r) {
+        const auto reason = static_cast<parvox::TSkipReason>(r);
+        if (reason == parvox::TSkipReason::UnknownLanguage) continue;
+        const std::string words(parvox::SkipReasonText(reason));
+        EXPECT_NE(GetParam().text.find(GetParam().before + words), std::string::npos) << words;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReasonListTest, ::testing::ValuesIn(ReasonListCases()),
                          parvox::testing::CaseName());
 
 #endif

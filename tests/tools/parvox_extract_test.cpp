@@ -133,7 +133,8 @@ std::vector<ExtractCase> ExtractCases() {
          1,
          {},
          "",
-         "skips.lng:5: the reader skips this line (a language the host's catalogue lacks)"},
+         "skips.lng:5: the reader skips this line (ignored: a language the host's catalogue "
+         "lacks)"},
         {"ProjectDoesNotRead",
          "broken.lng a.cpp",
          1,

@@ -54,6 +54,48 @@ TEST_P(EscapeTest, Printable) {
 
 INSTANTIATE_TEST_SUITE_P(Tool, EscapeTest, ::testing::ValuesIn(EscapeCases()), testing::CaseName());
 
+// Excerpt(): every report quotes a text the same way, cut after 80 UTF-16 code units, never
+// inside a character, with "..." after the quote when cut. ExcerptUtf8() counts the same
+// units, not bytes, for text that comes as UTF-8 (PO and XLIFF).
+struct ExcerptCase {
+    const char* name;
+    std::string utf8;
+    std::string quoted;
+};
+
+std::vector<ExcerptCase> ExcerptCases() {
+    const std::string a79(79, 'a'), a80(80, 'a');
+    std::string e80;
+    for (int i = 0; i < 80; ++i) e80 += "\u00E9";
+    return {
+        // Short enough: quoted whole.
+        {"Empty", "", "''"},
+        {"EightyUnits", a80, "'" + a80 + "'"},
+        {"EightyTwoByteCharacters", e80, "'" + e80 + "'"},
+        // Longer: cut after 80 units.
+        {"EightyOneUnits", a80 + "b", "'" + a80 + "'..."},
+        {"NonAsciiCountedInUnitsNotBytes", e80 + "\u00E9", "'" + e80 + "'..."},
+        {"PairAtTheCutKeptWhole", a79 + "\U0001F600" + "b", "'" + a79 + "'..."},
+        {"PairBeforeTheCutKept", std::string(78, 'a') + "\U0001F600" + "b",
+         "'" + std::string(78, 'a') + "\U0001F600'..."},
+        // Escaped as for the terminal, after the cut.
+        {"ControlsEscaped", "a\nb\x1B", "'a\\nb\\u001B'"},
+        {"MalformedByteReplaced",
+         "a\xFF"
+         "b",
+         "'a\uFFFDb'"},
+    };
+}
+
+class ExcerptTest : public ::testing::TestWithParam<ExcerptCase> {};
+
+TEST_P(ExcerptTest, Quoted) {
+    EXPECT_EQ(ExcerptUtf8(GetParam().utf8), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, ExcerptTest, ::testing::ValuesIn(ExcerptCases()),
+                         testing::CaseName());
+
 TEST(ToolText, PrintableUtf8EscapesMessagesAndMalformedBytes) {
     EXPECT_EQ(PrintableUtf8("name \x1B]0;title\x07 \xC2\x9B"),
               "name \\u001B]0;title\\u0007 \\u009B");

@@ -99,7 +99,7 @@ public:
         }
         for (size_t r = 0; r < reasons_.size(); ++r) {
             const auto reason = static_cast<TSkipReason>(r);
-            printed += PrintLines(file, reasons_[r], Message(reason),
+            printed += PrintLines(file, reasons_[r], SkipReasonText(reason),
                                   reason != TSkipReason::OddLastByte, out);
         }
         printed += PrintLines(file, repeated_, "a language listed again counts once", true, out);
@@ -154,50 +154,9 @@ private:
         if (lines.size() > kShown) lines.resize(kShown);
     }
 
-    // Excerpt(): the line quoted for one report, cut after 80 code units.
-    static std::string Excerpt(StringView text) {
-        constexpr size_t kLength = 80;
-        if (text.size() <= kLength) return QuoteText(text);
-        size_t cut = kLength;
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // keep pairs whole
-        return QuoteText(text.substr(0, cut)) + "...";
-    }
-
-    static std::string_view Message(TSkipReason reason) {
-        switch (reason) {
-            case TSkipReason::OutsideSection:
-                return "ignored: outside any section";
-            case TSkipReason::UnknownKey:
-                return "ignored: no key of its section";
-            case TSkipReason::BlankValue:
-                return "ignored: nothing after the key";
-            case TSkipReason::BadLanguageId:
-                return "ignored: the language ID is not two characters";
-            case TSkipReason::UnknownLanguage:
-                return "ignored: a language the host's catalogue lacks";
-            case TSkipReason::Overridden:
-                return "ignored: a later line sets the same value";
-            case TSkipReason::BeforeFirstEntry:
-                return "ignored: before the first entry";
-            case TSkipReason::BadOccurrence:
-                return "ignored: the occurrence does not parse";
-            case TSkipReason::BadPluralForm:
-                return "ignored: no plural form of a CLDR category but 'other'";
-            case TSkipReason::FormWithoutTranslation:
-                return "ignored: a plural form before its language's translation line";
-            case TSkipReason::EntryDropped:
-                return "entry dropped: no translation line";
-            case TSkipReason::CutAtZero:
-                return "the rest of the line from U+0000 on is ignored";
-            case TSkipReason::OddLastByte:
-                return "ignored: a lone last byte";
-        }
-        return "ignored";
-    }
-
     std::vector<std::pair<String, UnknownLanguage>> shownLanguages_;  // at most kShown
     std::vector<std::uint64_t> otherLanguageLines_;                   // LanguageKey per line
-    std::array<Reason, static_cast<size_t>(TSkipReason::OddLastByte) + 1> reasons_;
+    std::array<Reason, kSkipReasonCount> reasons_;
     Reason repeated_;  // "id=" lines of languages listed already
 };
 
@@ -354,7 +313,54 @@ void CheckProject(TProject& project, const std::string& file, const MissingRule&
     }
 }
 
-}  // namespace
+// What `parvox check --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox check [--accept-identical[=IDS]] FILE...\n"
+    "\n"
+    "Reads each project file (\"-\": standard input, named <stdin>) and prints one\n"
+    "line per problem, starting with the file name (and \":LINE\" when it is about\n"
+    "one line):\n"
+    "  - the file does not read as a project (with the reader's message, and the\n"
+    "    encoding the file seems to be in when that is not UTF-16LE);\n"
+    "  - a language that the host's catalogue lacks (the reader ignores the lines\n"
+    "    that name it: \"primarylanguage=\", \"id=\" and translation lines);\n"
+    "  - every other line the reader skips or drops, with what the reader does and\n"
+    "    why, in these words:\n"
+    "      ignored: outside any section\n"
+    "      ignored: no key of its section (a mistyped key, say)\n"
+    "      ignored: nothing after the key\n"
+    "      ignored: the language ID is not two characters\n"
+    "      ignored: a later line sets the same value\n"
+    "      ignored: before the first entry\n"
+    "      ignored: the occurrence does not parse\n"
+    "      ignored: no plural form of a CLDR category but 'other'\n"
+    "      ignored: a plural form before its language's translation line\n"
+    "      entry dropped: no translation line\n"
+    "      the rest of the line from U+0000 on is ignored\n"
+    "      ignored: a lone last byte\n"
+    "  - an entry that is not fully translated, with the languages missing (a\n"
+    "    translation is missing when it is blank or equals the source text, unless\n"
+    "    --accept-identical accepts the latter; the primary language does not\n"
+    "    count);\n"
+    "  - a translation with blanks (space, tab, CR, LF) at an end where its source\n"
+    "    text has none, as a tool's indentation leaves them;\n"
+    "  - a plural entry whose translation lacks a form its language needs, or has\n"
+    "    a form for a category the language never uses;\n"
+    "  - an entry with a blank context;\n"
+    "  - a source text that appears more than once in one context;\n"
+    "  - different source texts with the same hash;\n"
+    "  - a value that the writer would refuse to save.\n"
+    "Each kind of skipped line, and the unknown languages, are shown ten at most,\n"
+    "then counted. Text from the file is printed with control characters and\n"
+    "bidirectional marks written as \\uXXXX.\n"
+    "\n"
+    "options:\n"
+    "  --accept-identical       a translation equal to its source text counts as\n"
+    "                           translated, in every language\n"
+    "  --accept-identical=IDS   the same in the languages listed, e.g. de,fr\n"
+    "\n"
+    "Exit status: 0 when nothing was found, 1 when something was, 2 on a usage\n"
+    "error or a file that cannot be opened.\n";
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
@@ -402,5 +408,9 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (ioError) return kExitUsage;
     return findings > 0 ? kExitFailure : kExitOk;
 }
+
+}  // namespace
+
+extern const Command kCheckCommand{"check", "report problems in project files", kHelp, RunCheck};
 
 }  // namespace parvox::tool

@@ -1,5 +1,5 @@
-// The commands of the parvox tool. Each command lives in its own file and is listed once in
-// Commands.cpp.
+// The commands of the parvox tool. Each command lives in its own file, with its help, and is
+// listed once in Commands.cpp.
 #pragma once
 
 #include <iosfwd>
@@ -25,15 +25,16 @@ struct Command {
 // Commands(): every command, in the order the help lists them.
 const std::vector<Command>& Commands();
 
-int RunLanguages(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Each command, defined in its own file beside its argument handling.
+extern const Command kLanguagesCommand;
+extern const Command kDumpCommand;
+extern const Command kCheckCommand;
+extern const Command kStatsCommand;
+extern const Command kTextCommand;
+extern const Command kExtractCommand;
+extern const Command kMergeCommand;
+extern const Command kExportCommand;
+extern const Command kImportCommand;
 
 // UsageError(): reports a misuse of `command` on `err`; kExitUsage.
 int UsageError(std::string_view command, std::string_view message, std::ostream& err);

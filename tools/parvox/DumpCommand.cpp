@@ -93,7 +93,18 @@ void WriteProject(const TProject& project, JsonWriter& json) {
     json.EndObject();
 }
 
-}  // namespace
+// What `parvox dump --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox dump [--pretty] FILE\n"
+    "\n"
+    "Reads the project text in FILE (\"-\": standard input) and prints it as one\n"
+    "JSON object (ASCII only).\n"
+    "On success the object has \"ok\": true and the project's values; when the file\n"
+    "does not read as a project, {\"ok\": false, \"error\": MESSAGE} and exit status 1.\n"
+    "\n"
+    "options:\n"
+    "  --pretty   indent the JSON by two spaces per level\n"
+    "  -h, --help show this help\n";
 
 int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool pretty = false;
@@ -136,5 +147,9 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << text << "\n";
     return status;
 }
+
+}  // namespace
+
+extern const Command kDumpCommand{"dump", "print a project file as JSON", kHelp, RunDump};
 
 }  // namespace parvox::tool

@@ -1,6 +1,7 @@
 #include "Errors.h"
 
 #include "Printable.h"
+#include "parvox/SysUtils.h"
 
 namespace parvox::tool {
 
@@ -18,6 +19,18 @@ std::string ErrorChain(const std::exception& e) {
 
 std::string PrintableError(const std::exception& e) {
     return PrintableUtf8(ErrorChain(e));
+}
+
+std::string FileLine(const std::string& file, std::int64_t line) {
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+void Fail(const std::string& where, const std::string& message) {
+    Fail(where + ": " + message);
+}
+
+void Fail(const std::string& message) {
+    throw Exception(std::string_view(message));
 }
 
 }  // namespace parvox::tool

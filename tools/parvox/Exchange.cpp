@@ -5,9 +5,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Errors.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
 #include "parvox/LanguageObjects.h"
+#include "parvox/internal/ProjectSyntax.h"
 
 namespace parvox::tool {
 
@@ -28,22 +30,16 @@ bool HasLoneSurrogate(StringView text) {
     return false;
 }
 
-// Excerpt(): the text quoted for a report, cut after 80 code units.
-std::string Excerpt(StringView text) {
-    constexpr size_t kLength = 80;
-    if (text.size() <= kLength) return QuoteText(text);
-    size_t cut = kLength;
-    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // keep pairs whole
-    return QuoteText(text.substr(0, cut)) + "...";
-}
-
-// Why the project file would not give `text` back as it is, or nothing: values are written
-// with CR and LF as "\r" and "\n", and read with every backslash before "r" or "n" as a line
-// break; U+0000 ends a line's content.
+// Why the project file would not give the text of a source or translation back as it is, or
+// nothing.
 const char* NotStorable(StringView text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\0') return "U+0000 cannot be stored";
-        if (text[i] == u'\\' && i + 1 < text.size() && (text[i + 1] == u'r' || text[i + 1] == u'n'))
+    switch (syntax::EscapedValueProblem(text)) {
+        case syntax::ValueProblem::None:
+        case syntax::ValueProblem::CrLf:  // escaped: not a problem of these values
+            return nullptr;
+        case syntax::ValueProblem::Zero:
+            return "U+0000 cannot be stored";
+        case syntax::ValueProblem::BackslashBeforeROrN:
             return "a backslash before 'r' or 'n' reads back as a line break";
     }
     return nullptr;
@@ -74,7 +70,7 @@ std::unique_ptr<TOccurence> StorableOccurrence(const ExchangeOccurrence& from) {
     auto occurrence =
         std::make_unique<TOccurence>(FromUtf8(from.file), from.line, FromUtf8(from.component));
     const String form = occurrence->GetString();
-    if (NotStorable(form) != nullptr || form.find(u"\r\n") != String::npos) return nullptr;
+    if (syntax::VerbatimValueProblem(form) != syntax::ValueProblem::None) return nullptr;
     try {
         const TOccurence back{StringView(form)};
         if (back.Filename() != occurrence->Filename() || back.Line() != occurrence->Line() ||
@@ -264,34 +260,6 @@ private:
     std::unordered_set<const TEntry*> setBy_;          // by a unit of this import
 };
 
-std::string_view IssueMessage(UnitIssue kind) {
-    switch (kind) {
-        case UnitIssue::NotInProject:
-            return "not in the project (--add adds it)";
-        case UnitIssue::SourceDiffers:
-            return "the source differs from the project's";
-        case UnitIssue::NeedsReview:
-            return "fuzzy or needs review, skipped (--fuzzy takes it)";
-        case UnitIssue::Draft:
-            return "a translation marked untranslated, skipped (--fuzzy takes it)";
-        case UnitIssue::Plural:
-            return "plural message refused: a project holds one translation per language";
-        case UnitIssue::ForeignContext:
-            return "refused: a project has no message contexts";
-        case UnitIssue::Markup:
-            return "inline markup refused: a project holds plain text";
-        case UnitIssue::NotStorable:
-            return "refused: the project file would not give it back as it is";
-        case UnitIssue::Conflict:
-            return "skipped: an earlier unit of the file sets the same entry";
-        case UnitIssue::Ambiguous:
-            return "skipped: it has no context, and several entries have its text";
-        case UnitIssue::Padded:
-            return "taken without the blanks around the translation that the source lacks";
-    }
-    return "skipped";
-}
-
 }  // namespace
 
 std::string DuplicateContext(int ordinal) {
@@ -347,10 +315,9 @@ ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& lang
         }
         for (const String* text : std::initializer_list<const String*>{&entry->Name(), &target}) {
             if (HasLoneSurrogate(*text)) {
-                throw Exception(std::string_view(
-                    "entry " + std::to_string(number) + " " + Excerpt(entry->Name()) +
-                    (text == &target ? ": its translation" : ":") +
-                    " holds a lone surrogate, which UTF-8 cannot carry"));
+                Fail("entry " + std::to_string(number) + " " + Excerpt(entry->Name()),
+                     std::string(text == &target ? "its translation holds" : "holds") +
+                         " a lone surrogate, which UTF-8 cannot carry");
             }
         }
         unit.source = ToUtf8(entry->Name());
@@ -372,9 +339,9 @@ ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
 
 void CheckExchangeSize(std::string_view bytes, const std::string& file) {
     if (bytes.size() <= kMaxExchangeFileBytes) return;
-    throw Exception(std::string_view(
-        file + ": " + std::to_string(bytes.size()) + " bytes, more than the " +
-        std::to_string(kMaxExchangeFileBytes >> 20) + " MiB that an exchange file may have"));
+    Fail(file, std::to_string(bytes.size()) + " bytes, more than the " +
+                   std::to_string(kMaxExchangeFileBytes >> 20) +
+                   " MiB that an exchange file may have");
 }
 
 std::string_view WithoutAddedBlanks(std::string_view source, std::string_view translation) {
@@ -388,15 +355,11 @@ std::string_view WithoutAddedBlanks(std::string_view source, std::string_view tr
     return translation;
 }
 
-std::string FileLine(const std::string& file, std::int64_t line) {
-    return line > 0 ? file + ":" + std::to_string(line) : file;
-}
-
 void PrintReport(const ImportReport& report, const std::string& file, std::ostream& out) {
     if (!report.notice.empty()) out << file << ": " << report.notice << "\n";
     for (size_t k = 0; k < kUnitIssueCount; ++k) {
         const ImportReport::Issue& issue = report.issues[k];
-        const std::string_view message = IssueMessage(static_cast<UnitIssue>(k));
+        const std::string_view message = UnitIssueText(static_cast<UnitIssue>(k));
         for (const ImportReport::Shown& shown : issue.shown) {
             out << FileLine(file, shown.line) << ": " << message << ": " << shown.text;
             if (!shown.detail.empty()) out << " (" << shown.detail << ")";

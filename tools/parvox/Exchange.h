@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Errors.h"
+#include "parvox/EnumTexts.h"
 #include "parvox/Project.h"
 
 namespace parvox::tool {
@@ -91,7 +93,38 @@ enum class UnitIssue {
     Ambiguous,       // no context, and several entries have its source text
     Padded,          // taken, without the blanks a tool added around the translation
 };
-constexpr std::size_t kUnitIssueCount = static_cast<std::size_t>(UnitIssue::Padded) + 1;
+// UnitIssueText(): how the report words `kind`; empty for a value that is no issue.
+constexpr std::string_view UnitIssueText(UnitIssue kind) {
+    switch (kind) {
+        case UnitIssue::NotInProject:
+            return "not in the project (--add adds it)";
+        case UnitIssue::SourceDiffers:
+            return "the source differs from the project's";
+        case UnitIssue::NeedsReview:
+            return "fuzzy or needs review, skipped (--fuzzy takes it)";
+        case UnitIssue::Draft:
+            return "a translation marked untranslated, skipped (--fuzzy takes it)";
+        case UnitIssue::Plural:
+            return "plural message refused: a project holds one translation per language";
+        case UnitIssue::ForeignContext:
+            return "refused: a project has no message contexts";
+        case UnitIssue::Markup:
+            return "inline markup refused: a project holds plain text";
+        case UnitIssue::NotStorable:
+            return "refused: the project file would not give it back as it is";
+        case UnitIssue::Conflict:
+            return "skipped: an earlier unit of the file sets the same entry";
+        case UnitIssue::Ambiguous:
+            return "skipped: it has no context, and several entries have its text";
+        case UnitIssue::Padded:
+            return "taken without the blanks around the translation that the source lacks";
+    }
+    return {};
+}
+
+// The number of issues, for tables indexed by one.
+inline constexpr std::size_t kUnitIssueCount = CountOfTexts<UnitIssue>(UnitIssueText);
+
 // Taken(): whether a unit reported with `kind` was taken all the same (a remark).
 constexpr bool Taken(UnitIssue kind) {
     return kind == UnitIssue::Padded;
@@ -137,10 +170,6 @@ ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
 // `translation` (UTF-8) where `source` has none there. WithoutAddedBlanks() gives the
 // translation without them (unchanged when there are none).
 std::string_view WithoutAddedBlanks(std::string_view source, std::string_view translation);
-
-// FileLine(): where a report points, as compilers write it: "FILE:LINE", or "FILE" when the
-// line is not known (0).
-std::string FileLine(const std::string& file, std::int64_t line);
 
 // PrintReport(): the catalogue's notice, the report's issues, ten of each kind with their place in
 // `file`, then a line of counts ("not taken" counts the issues of units that were not taken).

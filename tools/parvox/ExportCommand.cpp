@@ -19,6 +19,42 @@
 
 namespace parvox::tool {
 
+namespace {
+
+// What `parvox export --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox export (--po | --xliff) [--force] [-o FILE] LANG PROJECT\n"
+    "\n"
+    "Writes the entries of PROJECT for translators into language LANG: one message\n"
+    "per entry, in order, with the source text, the entry's translation in LANG\n"
+    "(empty when it has none), its occurrences and their components.\n"
+    "\n"
+    "--po: a GNU gettext PO file (UTF-8) with a header naming the project\n"
+    "(Project-Id-Version) and Language; occurrences as \"#:\" references (100 at\n"
+    "most), components as \"#. component:\" comments. A translation whose line breaks\n"
+    "at its start or end differ from the source text's is marked fuzzy (msgfmt\n"
+    "--check refuses it otherwise). 'msgfmt --check' accepts the file.\n"
+    "--xliff: an XLIFF 1.2 file, source-language the primary language,\n"
+    "target-language LANG, states \"translated\" (with approved=\"yes\") and\n"
+    "\"needs-translation\", occurrences as notes from \"parvox\".\n"
+    "\n"
+    "PO has one message per source text: an entry whose text an earlier entry\n"
+    "already has, or whose text is empty, gets the context \"parvox #N\" (the N-th\n"
+    "entry with that text) as msgctxt, and in XLIFF as resname; import reads it\n"
+    "back, so each such entry keeps its own translation.\n"
+    "\n"
+    "options:\n"
+    "  -o, --output FILE  write FILE (through a temporary file renamed over it)\n"
+    "                     instead of standard output (\"-\")\n"
+    "  --force            replace a read-only FILE, or one with other hard links\n"
+    "\n"
+    "On a terminal the file is shown with control characters and bidirectional\n"
+    "marks written as \\uXXXX; a pipe or a file gets the exact bytes.\n"
+    "\n"
+    "Exit status: 0 when written, 1 when PROJECT does not read as a project or a\n"
+    "text cannot be written in the format, 2 on a usage error or a file that cannot\n"
+    "be opened.\n";
+
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExchangeFormat format = ExchangeFormat::None;
     std::optional<std::string> output;
@@ -62,5 +98,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     return kExitOk;
 }
+
+}  // namespace
+
+extern const Command kExportCommand{"export", "write one language of a project as PO or XLIFF",
+                                    kHelp, RunExport};
 
 }  // namespace parvox::tool

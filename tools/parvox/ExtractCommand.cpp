@@ -113,7 +113,39 @@ std::string Place(const std::vector<std::string>& files, const SourcePlace& plac
     return PrintableUtf8(files[place.file]) + ":" + std::to_string(place.line);
 }
 
-}  // namespace
+// What `parvox extract --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox extract [OPTIONS] PROJECT SOURCE...\n"
+    "\n"
+    "Finds the string literals that the C++ SOURCE files pass to TranslateString\n"
+    "(with --qt also to tr, QT_TR_NOOP, QT_TRANSLATE_NOOP and translate), using GNU\n"
+    "xgettext, and merges them into PROJECT:\n"
+    "  - a text the project lacks becomes a new entry with empty translations;\n"
+    "  - each entry found gets as occurrences the files and lines where it was found\n"
+    "    (file names as given);\n"
+    "  - an entry no longer found is kept and reported; --prune removes it.\n"
+    "Translations are never changed. When PROJECT does not exist it is created with\n"
+    "the languages of --languages, the first one primary. Each new text, each text\n"
+    "no longer found and a summary are printed.\n"
+    "\n"
+    "The project is written through a temporary file renamed over it, and only when\n"
+    "its text reads back as the same project; on any error it stays as it was. A\n"
+    "project with a line the reader skips is refused (writing would lose the line).\n"
+    "It is locked from the read to the write: another parvox run on it waits, and a\n"
+    "change by a program that does not lock makes the write fail. Sources must be\n"
+    "UTF-8.\n"
+    "\n"
+    "options:\n"
+    "  --languages LIST  the new project's languages, e.g. en,de,fr\n"
+    "  --name NAME       the new project's name (default: PROJECT's file name)\n"
+    "  --prune           remove the entries whose text was not found\n"
+    "  --qt              also Qt's translation calls\n"
+    "  -k, --keyword K   one more xgettext keyword, with its argument (e.g. Tr or Tr:2)\n"
+    "  --force           replace a read-only project, or one with other hard links\n"
+    "\n"
+    "Exit status: 0 when the project was written, 1 when a file does not read or\n"
+    "xgettext fails (nothing written), 2 on a usage error or a file that cannot be\n"
+    "opened.\n";
 
 int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExtractArguments parsed;
@@ -249,5 +281,10 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         << "\n";
     return kExitOk;
 }
+
+}  // namespace
+
+extern const Command kExtractCommand{"extract", "collect the texts of C++ sources into a project",
+                                     kHelp, RunExtract};
 
 }  // namespace parvox::tool

@@ -61,7 +61,28 @@ std::string TakeTranslations(const TEntry& from, TEntry& into) {
     return changed;
 }
 
-}  // namespace
+// What `parvox merge --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox merge [--force] PROJECT... -o OUT\n"
+    "\n"
+    "Writes to OUT one project with every entry of the PROJECT files. The first\n"
+    "project gives the name, primary language and options; the languages are all\n"
+    "of theirs. When a source text is in several projects (or twice in one), its\n"
+    "translations that are not empty are taken in order, so the later ones win,\n"
+    "and its occurrences are joined. Each such duplicate is reported with the\n"
+    "languages whose translation a later project replaced.\n"
+    "\n"
+    "OUT may be one of the PROJECT files. It is written through a temporary file\n"
+    "renamed over it, only when its text reads back as the same project, and locked\n"
+    "meanwhile. OUT \"-\" is standard output (the report then goes to standard\n"
+    "error); a terminal is refused.\n"
+    "\n"
+    "options:\n"
+    "  -o, --output OUT  the project to write\n"
+    "  --force           replace a read-only OUT, or one with other hard links\n"
+    "\n"
+    "Exit status: 0 when OUT was written, 1 when a file does not read as a project\n"
+    "or OUT cannot be written, 2 on a usage error or a file that cannot be opened.\n";
 
 int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> inputs;
@@ -172,5 +193,9 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << (duplicates == 1 ? " duplicate" : " duplicates") << "\n";
     return kExitOk;
 }
+
+}  // namespace
+
+extern const Command kMergeCommand{"merge", "make one project from several", kHelp, RunMerge};
 
 }  // namespace parvox::tool

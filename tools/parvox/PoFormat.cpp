@@ -1,34 +1,15 @@
 #include "PoFormat.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
-#include <gettext-po.h>
-
 #include "Charset.h"
+#include "Errors.h"
+#include "GettextSession.h"
 #include "PoMessageLines.h"
 #include "Printable.h"
 #include "Utf8Text.h"
-
-// libgettextpo 0.21 frees neither the context of a message nor the texts of some parse
-// errors. Sanitizer builds are told that these leaks are the library's; elsewhere this is
-// never called.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgettextpo\n";
-}
-// ...without a table of the suppressions used on every exit.
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
 
 namespace parvox::tool {
 
@@ -42,116 +23,6 @@ constexpr size_t kMaxReferences = 100;
 constexpr std::int64_t kMaxInlineReferenceWords = 1000;
 // Reference lines become extracted comments starting with this byte, see Prepare().
 constexpr char kReferenceMark = '\x1F';
-
-[[noreturn]] void Fail(const std::string& where, const std::string& message) {
-    throw Exception(std::string_view(where + ": " + message));
-}
-
-// A file in memory with a path (/proc/self/fd/N), for a library that opens files by name.
-class MemoryFile {
-public:
-    MemoryFile() : fd_(::memfd_create("parvox-po", MFD_CLOEXEC)) {
-        if (fd_ < 0) Fail("parvox", std::string("cannot create a file in memory: ") + Error());
-    }
-    ~MemoryFile() { ::close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-    void Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) Fail("parvox", std::string("cannot write a file in memory: ") + Error());
-            bytes.remove_prefix(static_cast<size_t>(n));
-        }
-    }
-
-    std::string ReadAll() const {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0) Fail("parvox", Error());
-        std::string out(static_cast<size_t>(info.st_size), '\0');
-        size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n =
-                ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) Fail("parvox", std::string("cannot read a file in memory: ") + Error());
-            done += static_cast<size_t>(n);
-        }
-        return out;
-    }
-
-private:
-    static const char* Error() { return std::strerror(errno); }
-    int fd_;
-};
-
-// libgettextpo reports through a handler that it keeps in global state, so one call into it
-// runs at a time, and the handler writes to the sink of that call.
-std::mutex gettextMutex;
-
-struct ErrorSink {
-    std::int64_t errors = 0;
-    std::int64_t line = 0;  // of the first error; 0 when none was given
-    std::string text;       // the first error
-};
-ErrorSink* currentSink = nullptr;
-
-void Record(int severity, const char* filename, size_t lineno, const char* text) {
-    if (severity == PO_SEVERITY_WARNING || currentSink == nullptr) return;
-    if (currentSink->errors++ == 0) {
-        currentSink->line =
-            filename != nullptr && lineno != static_cast<size_t>(-1) ? std::int64_t(lineno) : 0;
-        currentSink->text = text != nullptr ? text : "error";
-        // Multi-line texts end in a line break; one line reads better in a report.
-        while (!currentSink->text.empty() && currentSink->text.back() == '\n') {
-            currentSink->text.pop_back();
-        }
-        for (char& c : currentSink->text) {
-            if (c == '\n') c = ' ';
-        }
-    }
-    // The handler returns even from a fatal error ("found N fatal errors" closes a failed
-    // read): libgettextpo then returns what it has, which the caller refuses. Unwinding
-    // through the library instead would leak its open file.
-}
-
-void XError(int severity, po_message_t, const char* filename, size_t lineno, size_t, int,
-            const char* text) {
-    Record(severity, filename, lineno, text);
-}
-
-void XError2(int severity, po_message_t, const char* filename1, size_t lineno1, size_t, int,
-             const char* text1, po_message_t, const char*, size_t, size_t, int, const char*) {
-    Record(severity, filename1, lineno1, text1);
-}
-
-const po_xerror_handler kHandler = {XError, XError2};
-
-// Holds the lock and points the handler at `sink` for as long as it lives.
-class GettextCall {
-public:
-    explicit GettextCall(ErrorSink& sink) : lock_(gettextMutex) { currentSink = &sink; }
-    ~GettextCall() { currentSink = nullptr; }
-
-private:
-    std::lock_guard<std::mutex> lock_;
-};
-
-struct FileCloser {
-    void operator()(po_file_t file) const { po_file_free(file); }
-};
-using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, FileCloser>;
-struct IteratorCloser {
-    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
-};
-using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorCloser>;
-struct CharFree {
-    void operator()(char* p) const { std::free(p); }
-};
-using CString = std::unique_ptr<char, CharFree>;
 
 // ---- Writing
 
@@ -369,16 +240,11 @@ const char* Nonnull(const char* text) {
 void Decode(CharsetDecoder& decoder, std::string& text, const std::string& where,
             const std::string& source);
 
-std::string Quoted(std::string_view utf8) {
-    std::string text = PrintableUtf8(utf8.substr(0, 80));
-    return "'" + text + (utf8.size() > 80 ? "'..." : "'");
-}
-
 void Decode(CharsetDecoder& decoder, std::string& text, const std::string& where,
             const std::string& source) {
     CharsetDecoder::Decoded decoded = decoder.Decode(text);
     if (!decoded.complete) {
-        Fail(where, "message " + Quoted(source) + " is not " + decoder.Name() +
+        Fail(where, "message " + ExcerptUtf8(source) + " is not " + decoder.Name() +
                         " text, the charset the header names");
     }
     text = std::move(decoded.text);
@@ -387,8 +253,7 @@ void Decode(CharsetDecoder& decoder, std::string& text, const std::string& where
 }  // namespace
 
 std::string WritePo(const ExchangeCatalogue& catalogue) {
-    ErrorSink sink;
-    GettextCall call(sink);
+    GettextSession session;
     PoFile file(po_file_create());
     {
         PoIterator iterator(po_message_iterator(file.get(), nullptr));
@@ -411,18 +276,18 @@ std::string WritePo(const ExchangeCatalogue& catalogue) {
         po_message_insert(iterator.get(), header);
         for (const ExchangeUnit& unit : catalogue.units) AddMessage(iterator.get(), unit);
     }
-    MemoryFile out;
-    po_file_write(file.get(), out.Path().c_str(), &kHandler);
-    if (sink.errors > 0) Fail("parvox", "libgettextpo cannot write the PO text: " + sink.text);
-    return out.ReadAll();
+    std::string text = session.Write(file.get());
+    if (session.Errors().count > 0) {
+        Fail("parvox", "libgettextpo cannot write the PO text: " + session.Errors().text);
+    }
+    return text;
 }
 
 ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
     CheckExchangeSize(bytes, file);
     const std::string text = Prepare(bytes, file);
     ExchangeCatalogue catalogue;
-    ErrorSink sink;
-    GettextCall call(sink);
+    GettextSession session;
     // Each message's line, from where the messages of its domain start in the text; none
     // for a domain whose messages were not all found as libgettextpo lists them.
     const PoMessageLines starts(text);
@@ -431,15 +296,13 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
              "a string holds U+0000, which ends a text for libgettextpo and which a project "
              "cannot hold");
     }
-    MemoryFile in;
-    in.Write(text);
-    PoFile po(po_file_read(in.Path().c_str(), &kHandler));
+    PoFile po = session.Read(text);
     if (!po) Fail(file, "libgettextpo cannot open it");
-    if (sink.errors > 0) {
-        const std::string where = FileLine(file, sink.line);
-        std::string message = sink.text;
-        if (sink.errors > 1)
-            message += " (and " + std::to_string(sink.errors - 1) + " more errors)";
+    if (const GettextErrors& errors = session.Errors(); errors.count > 0) {
+        const std::string where = FileLine(file, errors.line);
+        std::string message = errors.text;
+        if (errors.count > 1)
+            message += " (and " + std::to_string(errors.count - 1) + " more errors)";
         Fail(where, message);
     }
     std::optional<CharsetDecoder> decoder;

@@ -74,4 +74,15 @@ std::string QuoteText(StringView text) {
     return "'" + Printable(text) + "'";
 }
 
+std::string Excerpt(StringView text) {
+    if (text.size() <= kExcerptLength) return QuoteText(text);
+    size_t cut = kExcerptLength;
+    if (IsHighSurrogate(text[cut - 1])) --cut;  // keep pairs whole
+    return QuoteText(text.substr(0, cut)) + "...";
+}
+
+std::string ExcerptUtf8(std::string_view utf8) {
+    return Excerpt(FromUtf8(utf8));
+}
+
 }  // namespace parvox::tool

@@ -2,6 +2,7 @@
 // human-readable output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,13 @@ std::string PrintableLines(std::string_view utf8);
 
 // QuoteText(): Printable(text) in single quotes.
 std::string QuoteText(StringView text);
+
+// Excerpt(): a text quoted for a report as QuoteText() does, cut after kExcerptLength code
+// units (one less where that would split a surrogate pair) with "..." after the quote when
+// cut, so that a report line stays readable whatever the text.
+inline constexpr size_t kExcerptLength = 80;
+std::string Excerpt(StringView text);
+// ExcerptUtf8(): the same for UTF-8 text (malformed bytes become U+FFFD).
+std::string ExcerptUtf8(std::string_view utf8);
 
 }  // namespace parvox::tool

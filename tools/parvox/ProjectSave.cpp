@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "Errors.h"
 #include "parvox/InputFile.h"
 
 namespace parvox::tool {
@@ -84,42 +85,6 @@ void ReturnFreedMemory() {
     malloc_trim(0);
 }
 
-const char* Why(TSkipReason reason) {
-    switch (reason) {
-        case TSkipReason::OutsideSection:
-            return "outside any section";
-        case TSkipReason::UnknownKey:
-            return "no key of its section";
-        case TSkipReason::BlankValue:
-            return "nothing after the key";
-        case TSkipReason::BadLanguageId:
-            return "the language ID is not two characters";
-        case TSkipReason::UnknownLanguage:
-            return "a language the host's catalogue lacks";
-        case TSkipReason::Overridden:
-            return "a later line sets the same value";
-        case TSkipReason::BeforeFirstEntry:
-            return "before the first entry";
-        case TSkipReason::BadOccurrence:
-            return "the occurrence does not parse";
-        case TSkipReason::BadPluralForm:
-            return "no plural form of a CLDR category but 'other'";
-        case TSkipReason::FormWithoutTranslation:
-            return "a plural form before its language's translation line";
-        case TSkipReason::EntryDropped:
-            return "an entry without a translation line";
-        case TSkipReason::CutAtZero:
-            return "text after U+0000";
-        case TSkipReason::OddLastByte:
-            return "a lone last byte";
-    }
-    return "skipped";
-}
-
-[[noreturn]] void Fail(const std::string& path, const std::string& message) {
-    throw Exception(std::string_view(path + ": " + message));
-}
-
 std::unique_ptr<TProject> ParseProjectToChange(TMemoryStream& stream, const std::string& path) {
     FirstSkip skips;
     std::unique_ptr<TProject> project;
@@ -129,8 +94,8 @@ std::unique_ptr<TProject> ParseProjectToChange(TMemoryStream& stream, const std:
         Fail(path, e.what());
     }
     if (const auto& first = skips.first()) {
-        Fail(path + ":" + std::to_string(first->line),
-             std::string("the reader skips this line (") + Why(first->reason) +
+        Fail(FileLine(path, first->line),
+             "the reader skips this line (" + std::string(SkipReasonText(first->reason)) +
                  "), so writing the project would lose it; 'parvox check' lists every such line");
     }
     return project;

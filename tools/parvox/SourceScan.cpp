@@ -14,6 +14,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "Errors.h"
 #include "Exchange.h"
 #include "PoFormat.h"
 #include "ScratchDirectory.h"
@@ -30,10 +31,6 @@ namespace {
 // bytes. A source can make it write a warning per line, hundreds of megabytes in all.
 constexpr size_t kShownLines = 20;
 constexpr size_t kLineBytes = 300;
-
-[[noreturn]] void Fail(const std::string& message) {
-    throw Exception(std::string_view(message));
-}
 
 // xgettext reads the sources in pieces, "p0", "p1"... in the scratch directory: the lines
 // from `firstLine` on of files[file]. A piece ends after kPieceBytes or more where the source
@@ -245,8 +242,8 @@ void ForEachCheckedPiece(const std::string& file, Checked checked) {
                 complete = start;
                 break;
             }
-            Fail(file + ":" + std::to_string(line) +
-                 ": not UTF-8 text (xgettext reads sources as UTF-8)");
+            Fail(FileLine(file, static_cast<std::int64_t>(line)),
+                 "not UTF-8 text (xgettext reads sources as UTF-8)");
         }
         checked(text.substr(0, complete));
         carried = text.size() - complete;

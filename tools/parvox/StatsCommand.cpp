@@ -90,7 +90,24 @@ void PrintTable(const std::vector<Row>& rows, std::ostream& out) {
     }
 }
 
-}  // namespace
+// What `parvox stats --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox stats [--accept-identical[=IDS]] FILE...\n"
+    "\n"
+    "Prints a table with one row per project file (\"-\": standard input, named\n"
+    "<stdin>) and language: the number of entries, how many have a translation in\n"
+    "that language, and the share. A translation counts when it is not blank and\n"
+    "differs from the source text, as for 'parvox check'; the primary language,\n"
+    "marked \"(primary)\", never misses one.\n"
+    "\n"
+    "options:\n"
+    "  --accept-identical       a translation equal to its source text counts, in\n"
+    "                           every language\n"
+    "  --accept-identical=IDS   the same in the languages listed, e.g. de,fr\n"
+    "\n"
+    "Exit status: 0 when every file was read, 1 when a file does not read as a\n"
+    "project (reported on stderr), 2 on a usage error or a file that cannot be\n"
+    "opened.\n";
 
 int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
@@ -128,5 +145,10 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (ioError) return kExitUsage;
     return readError ? kExitFailure : kExitOk;
 }
+
+}  // namespace
+
+extern const Command kStatsCommand{"stats", "show how far projects are translated", kHelp,
+                                   RunStats};
 
 }  // namespace parvox::tool

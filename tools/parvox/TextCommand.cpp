@@ -8,6 +8,24 @@
 
 namespace parvox::tool {
 
+namespace {
+
+// What `parvox text --help` prints, beside the options it describes.
+constexpr std::string_view kHelp =
+    "usage: parvox text FILE\n"
+    "\n"
+    "Prints the project text in FILE as UTF-8, one line for each line of the file\n"
+    "(each CR LF ends one), ending with LF. The file need not read as a project.\n"
+    "Control characters, a lone CR or LF, bidirectional marks and broken surrogates\n"
+    "are written as \\uXXXX (CR, LF and tab as \\r, \\n and \\t), a lone last byte\n"
+    "as \\xNN, so each line printed is one line of the file.\n"
+    "\n"
+    "As git's text conversion for projects, so that 'git diff' shows their lines:\n"
+    "  git config diff.parvox.textconv \"parvox text\"\n"
+    "  echo '*.lng binary diff=parvox' >> .gitattributes\n"
+    "\n"
+    "Exit status: 0, or 2 on a usage error or a file that cannot be opened.\n";
+
 int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     if (int status = FileArguments("text", args, files, err); status != kExitOk) return status;
@@ -51,5 +69,10 @@ int RunText(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << text;
     return out ? kExitOk : kExitFailure;
 }
+
+}  // namespace
+
+extern const Command kTextCommand{"text", "print a project file as UTF-8 lines (for git diff)",
+                                  kHelp, RunText};
 
 }  // namespace parvox::tool

@@ -11,6 +11,7 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
+#include "Errors.h"
 #include "Printable.h"
 #include "Utf8Text.h"
 #include "XmlInput.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
 constexpr const char* kNamespaces[] = {"urn:oasis:names:tc:xliff:document:1.1", kNamespace};
 constexpr const char* kNoteFrom = "parvox";
-
-[[noreturn]] void Fail(const std::string& where, const std::string& message) {
-    throw Exception(std::string_view(where + ": " + message));
-}
 
 const xmlChar* X(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
@@ -175,7 +172,7 @@ void CheckCarried(const std::string& text, size_t number, const ExchangeUnit& un
     if (c < 0) return;
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    Fail("entry " + std::to_string(number) + " '" + PrintableUtf8(unit.source.substr(0, 80)) + "'",
+    Fail("entry " + std::to_string(number) + " " + ExcerptUtf8(unit.source),
          std::string(&text == &unit.target ? "its translation holds " : "it holds ") + code +
              ", which XML 1.0 cannot carry");
 }

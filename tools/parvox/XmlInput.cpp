@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Charset.h"
+#include "Errors.h"
 #include "Exchange.h"
 #include "Printable.h"
 #include "Utf8Text.h"
@@ -14,10 +15,6 @@
 namespace parvox::tool {
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& where, const std::string& message) {
-    throw Exception(std::string_view(where + ": " + message));
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "parvox/Classes.h"
+#include "parvox/EnumTexts.h"
 #include "parvox/LanguageCatalogue.h"
 #include "parvox/Lists.h"
 #include "parvox/PluralRules.h"
@@ -271,6 +274,44 @@ enum class TSkipReason {
     CutAtZero,     // a line holding U+0000: the rest of the line from it on is not read
     OddLastByte,   // a lone last byte, which is no UTF-16 code unit
 };
+
+// SkipReasonText(): what the reader does with a line skipped for `reason`, and why, in the
+// words of every report of it (`parvox check` prints it after "FILE:LINE: "); empty for a value
+// that is no reason.
+constexpr std::string_view SkipReasonText(TSkipReason reason) {
+    switch (reason) {
+        case TSkipReason::OutsideSection:
+            return "ignored: outside any section";
+        case TSkipReason::UnknownKey:
+            return "ignored: no key of its section";
+        case TSkipReason::BlankValue:
+            return "ignored: nothing after the key";
+        case TSkipReason::BadLanguageId:
+            return "ignored: the language ID is not two characters";
+        case TSkipReason::UnknownLanguage:
+            return "ignored: a language the host's catalogue lacks";
+        case TSkipReason::Overridden:
+            return "ignored: a later line sets the same value";
+        case TSkipReason::BeforeFirstEntry:
+            return "ignored: before the first entry";
+        case TSkipReason::BadOccurrence:
+            return "ignored: the occurrence does not parse";
+        case TSkipReason::BadPluralForm:
+            return "ignored: no plural form of a CLDR category but 'other'";
+        case TSkipReason::FormWithoutTranslation:
+            return "ignored: a plural form before its language's translation line";
+        case TSkipReason::EntryDropped:
+            return "entry dropped: no translation line";
+        case TSkipReason::CutAtZero:
+            return "the rest of the line from U+0000 on is ignored";
+        case TSkipReason::OddLastByte:
+            return "ignored: a lone last byte";
+    }
+    return {};
+}
+
+// The number of reasons, for tables indexed by one.
+inline constexpr std::size_t kSkipReasonCount = CountOfTexts<TSkipReason>(SkipReasonText);
 
 // One report of the reader. `line` counts from 1, every CR LF ending a line, empty lines
 // included. `text` is the line as the reader saw it (up to its first U+0000; empty for

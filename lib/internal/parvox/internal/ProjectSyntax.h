@@ -254,4 +254,37 @@ inline void AppendEscaped(String& out, StringView text) {
     out.append(text.substr(start));
 }
 
+// ---- Values that survive a save --------------------------------------------------------------
+
+// What keeps a value from reading back as it was written, if anything.
+enum class ValueProblem {
+    None,
+    Zero,                 // U+0000, which ends a line's content
+    CrLf,                 // CR LF in a value written as it is, which ends its line
+    BackslashBeforeROrN,  // in an escaped value, read back as CR or LF
+};
+
+// EscapedValueProblem(): the first problem of a value written with its line breaks escaped
+// (source texts, translations, ignored texts): AppendEscaped() writes a backslash as it is, and
+// UnescapeLineBreaks() reads every backslash before "r" or "n" as a line break, whatever wrote
+// it. A lone CR or LF, and a backslash before one, come back as they were.
+constexpr ValueProblem EscapedValueProblem(StringView value) {
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\0') return ValueProblem::Zero;
+        if (value[i] == u'\\' && i + 1 < value.size() &&
+            (value[i + 1] == u'r' || value[i + 1] == u'n')) {
+            return ValueProblem::BackslashBeforeROrN;
+        }
+    }
+    return ValueProblem::None;
+}
+
+// VerbatimValueProblem(): the problem of a value written as it is (names, directories, file
+// names, occurrences, language IDs): CR LF first, then U+0000. A lone CR or LF is kept.
+constexpr ValueProblem VerbatimValueProblem(StringView value) {
+    if (value.find(kLineEnd) != StringView::npos) return ValueProblem::CrLf;
+    if (value.find(u'\0') != StringView::npos) return ValueProblem::Zero;
+    return ValueProblem::None;
+}
+
 }  // namespace parvox::syntax
