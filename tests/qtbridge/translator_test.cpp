@@ -26,7 +26,7 @@ class InstalledTranslator {
 public:
     InstalledTranslator() { EXPECT_TRUE(QCoreApplication::installTranslator(&translator)); }
     ~InstalledTranslator() { QCoreApplication::removeTranslator(&translator); }
-    TQtTranslator translator;
+    Translator translator;
 };
 
 TEST_F(TranslatorTest, TrAndTheWalkGiveTheSameTexts) {
@@ -34,7 +34,7 @@ TEST_F(TranslatorTest, TrAndTheWalkGiveTheSameTexts) {
     // One form translated by the walk, one by its own retranslateUi() on LanguageChange.
     BridgeForm walked;
     BridgeForm byTr([](BridgeForm& f) { f.SetTexts([](const char* s) { return Tr(s); }); });
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.Translate(&walked);
     for (int round = 0; round < 3; ++round) {
         for (const char* id : kCycle) {
@@ -50,7 +50,7 @@ TEST_F(TranslatorTest, TrAndTheWalkGiveTheSameTexts) {
 }
 
 TEST_F(TranslatorTest, AnswersLikeTranslateString) {
-    TQtTranslator translator;
+    Translator translator;
     struct Case {
         const char* language;
         const char* source;
@@ -158,7 +158,7 @@ TEST_F(TranslatorTest, TrFromManyThreadsWhileTheLanguageChanges) {
 
 TEST_F(TranslatorTest, DestroyedWhileAnotherThreadSwitches) {
     for (int i = 0; i < 20; ++i) {
-        auto translator = std::make_unique<TQtTranslator>();
+        auto translator = std::make_unique<Translator>();
         QCoreApplication::installTranslator(translator.get());
         std::thread switcher([] {
             for (int j = 0; j < 20; ++j) LanguageManager->SetLanguage(j % 2 ? u"de" : u"fr");
