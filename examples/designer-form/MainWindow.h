@@ -1,5 +1,5 @@
 // The application's main window, made in Qt Designer (MainWindow.ui). Nothing in it knows
-// about languages but the Language menu and the status-bar message: a AutoRetranslator
+// about languages but the Language menu and the status-bar message: an AutoRetranslator
 // translates the whole window at start and after every switch.
 #pragma once
 

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "BridgeTesting.h"
+#include "parvox/qtbridge/AutoRetranslator.h"
 #include "parvox/qtbridge/Translator.h"
 #include "parvox/qtbridge/TreeTranslator.h"
 
@@ -16,6 +18,14 @@ namespace parvox::qtbridge::testing {
 namespace {
 
 using TranslatorTest = BridgeTest;
+
+// Code written against the classes' first names still builds, with a warning, until they go.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+static_assert(std::is_same_v<TQtTranslator, Translator>);
+static_assert(std::is_same_v<TQtTreeTranslator, TreeTranslator>);
+static_assert(std::is_same_v<TQtAutoRetranslator, AutoRetranslator>);
+#pragma GCC diagnostic pop
 
 QString Tr(const char* source, int n = -1) {
     return QCoreApplication::translate("BridgeForm", source, nullptr, n);

@@ -84,5 +84,9 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// The class's first name, kept for code written against it until the next release.
+using TQtAutoRetranslator [[deprecated("renamed parvox::qtbridge::AutoRetranslator")]] =
+    AutoRetranslator;
+
 }  // namespace qtbridge
 }  // namespace parvox

@@ -48,5 +48,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// The class's first name, kept for code written against it until the next release.
+using TQtTranslator [[deprecated("renamed parvox::qtbridge::Translator")]] = Translator;
+
 }  // namespace qtbridge
 }  // namespace parvox

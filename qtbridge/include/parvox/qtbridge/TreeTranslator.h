@@ -129,5 +129,8 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// The class's first name, kept for code written against it until the next release.
+using TQtTreeTranslator [[deprecated("renamed parvox::qtbridge::TreeTranslator")]] = TreeTranslator;
+
 }  // namespace qtbridge
 }  // namespace parvox
