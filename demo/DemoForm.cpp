@@ -45,7 +45,7 @@ C* Place(C* control, const char16_t* name, TWinControl* parent, int left, int to
 // form's owned components, in the order the layout creates them.
 PARVOX_CLASS_INFO(TfrmMain, TForm)
 
-TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
+TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     SetName(u"frmMain");
     SetCaption(u"Parvox Demo");
     SetBorderStyle(bsSingle);

@@ -16,7 +16,7 @@ class TfrmMain : public TForm {
 
     // Builds the layout; the create event (FormCreate) runs afterwards, from
     // TApplication::CreateForm or DoCreate().
-    explicit TfrmMain(TComponent* AOwner);
+    explicit TfrmMain(TComponent* owner);
     ~TfrmMain() override;
 
     // The layout's controls, owned by the form.

@@ -103,8 +103,8 @@ const int MarkerIndex::kKey = 0;
 
 }  // namespace
 
-TTranslationMarker::TTranslationMarker(TComponent* AOwner, TObject* Obj)
-    : TComponent(AOwner), FObj(Obj) {
+TTranslationMarker::TTranslationMarker(TComponent* owner, TObject* Obj)
+    : TComponent(owner), FObj(Obj) {
     if (Owner() == nullptr) return;
     if (MarkerIndex* index = MarkerIndex::Existing(*Owner())) {
         index->Added(*Owner(), *this);

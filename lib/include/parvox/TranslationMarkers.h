@@ -33,8 +33,8 @@ private:
 class TTranslationMarker : public TComponent {
     PARVOX_DECLARE_CLASS()
 
-    // Joins AOwner's components (at the end) as the marker of Obj.
-    TTranslationMarker(TComponent* AOwner, TObject* Obj);
+    // Joins owner's components (at the end) as the marker of Obj.
+    TTranslationMarker(TComponent* owner, TObject* Obj);
     ~TTranslationMarker() override;
 
     // Obj: the translated object, compared by identity only; never read, owned or watched.
