@@ -182,10 +182,10 @@ std::uint32_t TTranslationMarker::FirstOriginal(std::uint64_t key) const {
 }
 
 String TTranslationMarker::FindText(const String& Prop, const String& TranslatedText) const {
-    const std::uint32_t prop = Known(Prop);
+    const std::uint32_t propIndex = Known(Prop);
     const std::uint32_t translated = Known(TranslatedText);
-    if (prop == kUnknown || translated == kUnknown) return String();
-    const std::uint32_t original = FirstOriginal(Key(prop, translated));
+    if (propIndex == kUnknown || translated == kUnknown) return String();
+    const std::uint32_t original = FirstOriginal(Key(propIndex, translated));
     return original == kUnknown ? String() : FTexts[original];
 }
 
