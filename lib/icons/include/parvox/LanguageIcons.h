@@ -16,7 +16,7 @@ namespace parvox {
 class TLanguageIcon : public TObject {
     PARVOX_DECLARE_CLASS()
 
-    TLanguageIcon(String id, int Index) : FID(std::move(id)), FIndex(Index) {}
+    TLanguageIcon(String id, int index) : FID(std::move(id)), FIndex(index) {}
 
     const String& ID() const { return FID; }
     int Index() const { return FIndex; }
