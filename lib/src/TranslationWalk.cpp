@@ -186,7 +186,7 @@ String TLanguageManager::TranslateText(TObject* obj, TComponent* markerOwner,
         return result;
     }
     if (text.empty()) return String();
-    marker = new TTranslationMarker(markerOwner, obj);  // owned by MarkerOwner
+    marker = new TTranslationMarker(markerOwner, obj);  // owned by markerOwner
     String result = Get(text);
     marker->AddText(propName, text, result);
     return result;

@@ -95,32 +95,32 @@ class TLanguageManager : public TObject {
     // IgnoreClassList: classes whose objects (and their descendants') the walk skips.
     TClassList& IgnoreClassList() { return FIgnoreClassList; }
 
-    // IgnoreObject(): the walk (Translate, CollectTexts) skips C itself, as it skips objects
+    // IgnoreObject(): the walk (Translate, CollectTexts) skips `c` itself, as it skips objects
     // of an ignored class: its texts, what it owns and what is reached only through it; for
-    // a control whose caption shows data rather than a text of the application. C is
+    // a control whose caption shows data rather than a text of the application. `c` is
     // forgotten when it is destroyed, so it may be freed at any time, before or after the
     // manager. nullptr, or a component already ignored, changes nothing. The GUI thread only,
     // as the walk.
     void IgnoreObject(TComponent* c);
-    // UnignoreObject(): the walk visits C again; nullptr or a component not ignored changes
+    // UnignoreObject(): the walk visits `c` again; nullptr or a component not ignored changes
     // nothing.
     void UnignoreObject(TComponent* c);
-    // IsIgnoredObject(): whether IgnoreObject(C) is in force.
+    // IsIgnoredObject(): whether IgnoreObject(c) is in force.
     bool IsIgnoredObject(const TComponent* c) const;
 
-    // Translate(): translates C, its owned components and everything reachable through its
+    // Translate(): translates `c`, its owned components and everything reachable through its
     // object-valued published properties into the current language. nullptr does nothing.
     void Translate(TComponent* c);
-    // Translate(): runs PreTranslate, the pass, then PostTranslate, which runs also when
+    // Translate(): runs `preTranslate`, the pass, then `postTranslate`, which runs also when
     // either of the first two fails (the failure then reaches the caller).
     void Translate(TComponent* c, const TTranslateProc& preTranslate,
                    const TTranslateProc& postTranslate);
 
-    // CollectTexts(): adds to `Project` every text that Translate(C) would look up, by the
+    // CollectTexts(): adds to `project` every text that Translate(c) would look up, by the
     // same walk: a writable Caption's or Hint's source text (the text an earlier pass put
     // there was translated from; else its value) and a string list's whole text. A text the
     // project lacks becomes an entry with one empty translation per project language; each
-    // place adds an occurrence whose file is C's name (its class name when it has none), line
+    // place adds an occurrence whose file is `c`'s name (its class name when it has none), line
     // 0, and whose component is the name of the component through which the walk reached the
     // text. Reads the tree only: no text changes and no marker is made. nullptr adds nothing.
     void CollectTexts(TComponent* c, TProject& project) const;
@@ -135,7 +135,7 @@ private:
     // could be found" or "No Language could be determined".
     TLanguage* DetermineLanguage(const Projects& projects, TLanguage* previous,
                                  const std::vector<TLanguage*>& provided) const;
-    // TranslateObject(): Root and everything below it, depth first, on a stack of its own.
+    // TranslateObject(): `root` and everything below it, depth first, on a stack of its own.
     void TranslateObject(TObject* root, TComponent* rootOwner, TVisited& visited);
     // WalkTexts(): the walk of TranslateObject and CollectTexts. Calls
     // visit.Property(obj, markerOwner, prop) for each writable Caption and Hint, and

@@ -33,7 +33,7 @@ private:
 class TTranslationMarker : public TComponent {
     PARVOX_DECLARE_CLASS()
 
-    // Joins owner's components (at the end) as the marker of Obj.
+    // Joins `owner`'s components (at the end) as the marker of `obj`.
     TTranslationMarker(TComponent* owner, TObject* obj);
     ~TTranslationMarker() override;
 
@@ -51,7 +51,7 @@ class TTranslationMarker : public TComponent {
     // Texts(): the record at `index`, oldest first; EListError outside 0..TextCount-1.
     TTextMarker Texts(int index) const;
 
-    // FindMarker(): the first marker among Owner's components whose Obj is `Obj`; nullptr if
+    // FindMarker(): the first marker among `owner`'s components whose Obj is `obj`; nullptr if
     // none. Constant time: each owner keeps an index of its markers.
     static TTranslationMarker* FindMarker(TComponent& owner, const TObject* obj);
 
