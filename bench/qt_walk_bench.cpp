@@ -220,7 +220,7 @@ void BM_TreeSettersOnly(benchmark::State& state) {
 void BM_TreeFirstPass(benchmark::State& state) {
     TimeOnFreshTrees(state, [](int n) {
         std::shared_ptr<QWidget> tree = Tree(n);
-        auto walker = std::make_shared<TQtTreeTranslator>();
+        auto walker = std::make_shared<TreeTranslator>();
         Switch(0);
         return [tree, walker] { walker->Translate(tree.get()); };
     });
@@ -229,7 +229,7 @@ void BM_TreeFirstPass(benchmark::State& state) {
 void BM_TreeTwentiethPass(benchmark::State& state) {
     TimeOnFreshTrees(state, [](int n) {
         std::shared_ptr<QWidget> tree = Tree(n);
-        auto walker = std::make_shared<TQtTreeTranslator>();
+        auto walker = std::make_shared<TreeTranslator>();
         for (int pass = 0; pass < 19; ++pass) {
             Switch(pass);
             walker->Translate(tree.get());
@@ -283,7 +283,7 @@ void BM_HeapOverSwitches(benchmark::State& state) {
         malloc_trim(0);
         const double before = HeapInUse();
         auto tree = Tree(1'000);
-        TQtTreeTranslator walker;
+        TreeTranslator walker;
         int pass = 0;
         auto passes = [&](int until) {
             for (; pass < until; ++pass) {
@@ -310,7 +310,7 @@ void BM_HeapPerWidgetWithoutText(benchmark::State& state) {
         auto measure = [&](auto make, int passes) {
             QWidget root;
             for (int i = 0; i < kWidgets; ++i) make(&root, i);
-            TQtTreeTranslator walker;
+            TreeTranslator walker;
             LanguageManager->SetLanguage(u"en");
             walker.Translate(&root);  // the walker's own tables, which do not grow per object
             malloc_trim(0);
@@ -339,7 +339,7 @@ struct Form {
 
 void BM_FormRetranslateUi(benchmark::State& state) {
     Form form;
-    TQtTranslator translator;
+    Translator translator;
     QCoreApplication::installTranslator(&translator);
     int pass = 0;
     for (auto _ : state) {
@@ -355,7 +355,7 @@ void BM_FormRetranslateUi(benchmark::State& state) {
 
 void BM_FormWalk(benchmark::State& state) {
     Form form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.Translate(&form.window);
     int pass = 0;
     for (auto _ : state) {

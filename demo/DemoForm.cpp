@@ -45,7 +45,7 @@ C* Place(C* control, const char16_t* name, TWinControl* parent, int left, int to
 // form's owned components, in the order the layout creates them.
 PARVOX_CLASS_INFO(TfrmMain, TForm)
 
-TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
+TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     SetName(u"frmMain");
     SetCaption(u"Parvox Demo");
     SetBorderStyle(bsSingle);
@@ -93,7 +93,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
     lstLanguages = Place(new TComboBoxEx(this), u"lstLanguages", grpMain, 8, 40, 273, 22);
     lstLanguages->SetStyle(csExDropDownList);
     lstLanguages->SetTabOrder(2);
-    lstLanguages->OnChange = [this](TObject* Sender) { lstLanguagesChange(Sender); };
+    lstLanguages->OnChange = [this](TObject* sender) { lstLanguagesChange(sender); };
 
     txtMemo = Place(new TMemo(this), u"txtMemo", grpMain, 8, 184, 273, 73);
     txtMemo->SetTabOrder(3);
@@ -103,10 +103,10 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
     btnExit->SetTabOrder(1);
     btnExit->SetCaption(u"Exit");
     btnExit->SetDoubleBuffered(true);
-    btnExit->OnClick = [this](TObject* Sender) { btnExitClick(Sender); };
+    btnExit->OnClick = [this](TObject* sender) { btnExitClick(sender); };
 
-    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
-    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -16,7 +16,7 @@ class TfrmMain : public TForm {
 
     // Builds the layout; the create event (FormCreate) runs afterwards, from
     // TApplication::CreateForm or DoCreate().
-    explicit TfrmMain(TComponent* AOwner);
+    explicit TfrmMain(TComponent* owner);
     ~TfrmMain() override;
 
     // The layout's controls, owned by the form.
@@ -32,14 +32,14 @@ class TfrmMain : public TForm {
     TMemo* txtMemo = nullptr;
 
     // FormCreate(): makes the flag list and translates the dialog into the current language.
-    void FormCreate(TObject* Sender);
+    void FormCreate(TObject* sender);
     // FormDestroy(): frees the flag list; the picker stops drawing from it.
-    void FormDestroy(TObject* Sender);
+    void FormDestroy(TObject* sender);
     // lstLanguagesChange(): makes the picked language current and translates the dialog again;
     // nothing when no item is selected.
-    void lstLanguagesChange(TObject* Sender);
+    void lstLanguagesChange(TObject* sender);
     // btnExitClick(): closes the dialog, which ends the application.
-    void btnExitClick(TObject* Sender);
+    void btnExitClick(TObject* sender);
 
 private:
     void BeforeTranslate();

@@ -51,7 +51,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(new Ui::MainW
     connect(ui_->btnRemove, &QPushButton::clicked, this, &MainWindow::RemoveDocument);
 
     // The window is written in English; from here on it follows the current language.
-    connect(&retranslator_, &parvox::qtbridge::TQtAutoRetranslator::Retranslated, this,
+    connect(&retranslator_, &parvox::qtbridge::AutoRetranslator::Retranslated, this,
             &MainWindow::LanguageChanged);
     retranslator_.Watch(this);  // emits Retranslated(): LanguageChanged() runs a first time
 }

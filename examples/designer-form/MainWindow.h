@@ -1,5 +1,5 @@
 // The application's main window, made in Qt Designer (MainWindow.ui). Nothing in it knows
-// about languages but the Language menu and the status-bar message: a TQtAutoRetranslator
+// about languages but the Language menu and the status-bar message: an AutoRetranslator
 // translates the whole window at start and after every switch.
 #pragma once
 
@@ -37,5 +37,5 @@ private:
     void ShowAbout();
 
     std::unique_ptr<Ui::MainWindow> ui_;
-    parvox::qtbridge::TQtAutoRetranslator retranslator_;
+    parvox::qtbridge::AutoRetranslator retranslator_;
 };

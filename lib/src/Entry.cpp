@@ -48,7 +48,7 @@ TEntry::TEntry(String name, TProject* project)
 
 // A copy that fails part-way frees what it has copied: the lists own their items.
 TEntry::TEntry(const TEntry& from, TProject* project) : TEntry(from.FName, project) {
-    for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+    for (const TOccurence* occurrence : from.FOccurences) FOccurences.Add(occurrence->Clone());
     FTranslations.Reserve(from.FTranslations.Count());
     for (const TTranslation* translation : from.FTranslations) {
         auto copy =
@@ -61,7 +61,7 @@ TEntry::TEntry(const TEntry& from, TProject* project) : TEntry(from.FName, proje
 
 TEntry::TEntry(const TEntry& from, const TLanguageList* languages, TProject* project)
     : TEntry(from.FName, project) {
-    for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+    for (const TOccurence* occurrence : from.FOccurences) FOccurences.Add(occurrence->Clone());
     CopyTextKind(from);
     if (languages == nullptr) return;
     FTranslations.Reserve(languages->Count());
@@ -78,9 +78,9 @@ TEntry::TEntry(String name, const std::vector<TLanguage*>& languages, TProject* 
     }
 }
 
-TEntry::TEntry(String name, StringView occurenceLine, TProject* project)
+TEntry::TEntry(String name, StringView occurrenceLine, TProject* project)
     : TEntry(std::move(name), project) {
-    FOccurences.Add(std::make_unique<TOccurence>(occurenceLine));
+    FOccurences.Add(std::make_unique<TOccurence>(occurrenceLine));
 }
 
 TEntry::~TEntry() = default;
@@ -130,7 +130,7 @@ void TEntry::SetOccurences(const TEntry& from) {
     // Copying from itself would clear the list it is about to copy from.
     if (&from == this) return;
     FOccurences.Clear();
-    for (const TOccurence* occurence : from.FOccurences) FOccurences.Add(occurence->Clone());
+    for (const TOccurence* occurrence : from.FOccurences) FOccurences.Add(occurrence->Clone());
 }
 
 }  // namespace parvox

@@ -234,9 +234,9 @@ String TLanguageManager::GetPlural(const String& context, const String& s,
     return !result || result->empty() ? untranslated : String(*result);
 }
 
-void TLanguageManager::SetLanguage(const String& Language) {
+void TLanguageManager::SetLanguage(const String& language) {
     if (LanguageList == nullptr) return;
-    if (TLanguage* found = LanguageList->FindLanguage(Language)) SetCurrentLanguage(found);
+    if (TLanguage* found = LanguageList->FindLanguage(language)) SetCurrentLanguage(found);
 }
 
 std::vector<String> TLanguageManager::StartupErrors() const {
@@ -248,16 +248,16 @@ TLanguage* TLanguageManager::CurrentLanguage() const {
     return FCurrentLanguage;
 }
 
-void TLanguageManager::SetCurrentLanguage(TLanguage* Language) {
+void TLanguageManager::SetCurrentLanguage(TLanguage* language) {
     {
         std::lock_guard writer(*FWriters);
-        if (Language == CurrentLanguage()) return;
+        if (language == CurrentLanguage()) return;
         {
             std::unique_lock lock(*FSync);
-            FCurrentLanguage = Language;
+            FCurrentLanguage = language;
             SelectColumns();
         }
-        FListeners->Post({Language, false});
+        FListeners->Post({language, false});
     }
     FListeners->Deliver();
 }
@@ -270,14 +270,14 @@ void TLanguageManager::SelectColumns() {
     for (const auto& loaded : FProjects) loaded->column = loaded->Index().Column(FCurrentLanguage);
 }
 
-void TLanguageManager::LoadFromFile(const String& LanguageFile) {
+void TLanguageManager::LoadFromFile(const String& languageFile) {
     {
         std::lock_guard writer(*FWriters);
         Projects projects;
         TLanguage* current = nullptr;
         std::vector<TLanguage*> provided;
         try {
-            projects.push_back(ReadProjectFile(LanguageFile));
+            projects.push_back(ReadProjectFile(languageFile));
             provided = ProvidedLanguages(projects);
             current = DetermineLanguage(projects, CurrentLanguage(), provided);
         } catch (...) {

@@ -24,29 +24,29 @@ void TOccurrenceIndex::Nodes::do_deallocate(void* p, std::size_t bytes, std::siz
 std::size_t TOccurrenceIndex::Hash::operator()(const Key& key) const {
     const std::hash<String> text;
     std::size_t h = std::hash<const TEntry*>()(key.entry);
-    h = h * 31 + text(key.occurence->Filename());
-    h = h * 31 + key.occurence->Line();
-    return h * 31 + text(key.occurence->Component());
+    h = h * 31 + text(key.occurrence->Filename());
+    h = h * 31 + key.occurrence->Line();
+    return h * 31 + text(key.occurrence->Component());
 }
 
 bool TOccurrenceIndex::Same::operator()(const Key& a, const Key& b) const {
-    return a.entry == b.entry && a.occurence->Line() == b.occurence->Line() &&
-           a.occurence->Filename() == b.occurence->Filename() &&
-           a.occurence->Component() == b.occurence->Component();
+    return a.entry == b.entry && a.occurrence->Line() == b.occurrence->Line() &&
+           a.occurrence->Filename() == b.occurrence->Filename() &&
+           a.occurrence->Component() == b.occurrence->Component();
 }
 
 void TOccurrenceIndex::Index(const TEntry& entry) {
     if (indexed_.count(&entry) != 0) return;
     const size_t before = occurrences_.size();
     try {
-        for (const TOccurence* occurence : *entry.Occurences()) {
-            occurrences_.insert(Key{&entry, occurence});
+        for (const TOccurence* occurrence : *entry.Occurences()) {
+            occurrences_.insert(Key{&entry, occurrence});
         }
         indexed_.insert(&entry);
     } catch (...) {
         if (occurrences_.size() != before) {
-            for (const TOccurence* occurence : *entry.Occurences()) {
-                occurrences_.erase(Key{&entry, occurence});
+            for (const TOccurence* occurrence : *entry.Occurences()) {
+                occurrences_.erase(Key{&entry, occurrence});
             }
         }
         throw;
@@ -58,12 +58,12 @@ bool TOccurrenceIndex::Add(TEntry& entry, const String& file, std::uint32_t line
     return Add(entry, std::make_unique<TOccurence>(file, line, component, names_));
 }
 
-bool TOccurrenceIndex::Add(TEntry& entry, std::unique_ptr<TOccurence> occurence) {
+bool TOccurrenceIndex::Add(TEntry& entry, std::unique_ptr<TOccurence> occurrence) {
     Index(entry);
-    if (occurrences_.count(Key{&entry, occurence.get()}) != 0) return false;
-    const TOccurence* added = occurence.get();
+    if (occurrences_.count(Key{&entry, occurrence.get()}) != 0) return false;
+    const TOccurence* added = occurrence.get();
     TOccurenceList& list = *entry.Occurences();
-    list.Add(std::move(occurence));
+    list.Add(std::move(occurrence));
     try {
         occurrences_.insert(Key{&entry, added});
     } catch (...) {
@@ -75,8 +75,8 @@ bool TOccurrenceIndex::Add(TEntry& entry, std::unique_ptr<TOccurence> occurence)
 
 void TOccurrenceIndex::Clear(TEntry& entry) {
     if (indexed_.count(&entry) != 0) {
-        for (const TOccurence* occurence : *entry.Occurences()) {
-            occurrences_.erase(Key{&entry, occurence});
+        for (const TOccurence* occurrence : *entry.Occurences()) {
+            occurrences_.erase(Key{&entry, occurrence});
         }
     }
     entry.Occurences()->Clear();

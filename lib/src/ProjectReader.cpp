@@ -316,8 +316,8 @@ void Reader::ReadEntryLine(StringView line) {
         currentLine_ = SeenLine{number_, line};
         return;
     }
-    const bool occurence = HasKey(line, kOccurrenceKey) || HasKey(line, kOccurrenceAltKey);
-    if (!occurence && !HasKey(line, kTranslationPrefix)) {
+    const bool occurrence = HasKey(line, kOccurrenceKey) || HasKey(line, kOccurrenceAltKey);
+    if (!occurrence && !HasKey(line, kTranslationPrefix)) {
         if (ReadEntryExtension(line)) return;
         Skip(TSkipReason::UnknownKey, number_, line);
         return;
@@ -326,7 +326,7 @@ void Reader::ReadEntryLine(StringView line) {
         Skip(TSkipReason::BeforeFirstEntry, number_, line);
         return;
     }
-    if (occurence) {
+    if (occurrence) {
         try {
             // Both spellings of the key have one length.
             static_assert(kOccurrenceKey.size() == kOccurrenceAltKey.size());

@@ -147,8 +147,8 @@ void TProject::CheckSavable(bool saveMeta) const {
         auto what = [entry] { return u"entry " + Quoted(entry->Name()); };
         CheckEscaped(entry->Name(), what);
         if (saveMeta) {
-            for (const TOccurence* occurence : *entry->Occurences()) {
-                const String form = occurence->GetString();
+            for (const TOccurence* occurrence : *entry->Occurences()) {
+                const String form = occurrence->GetString();
                 CheckVerbatim(form,
                               [&] { return u"occurrence " + Quoted(form) + u" of " + what(); });
             }
@@ -229,8 +229,8 @@ void TProject::Save(TStream& stream, bool saveMeta) {
     for (const TEntry* entry : FEntries) {
         AppendEscapedLine(out, kEntryKey, entry->Name());
         if (saveMeta) {
-            for (const TOccurence* occurence : *entry->Occurences()) {
-                AppendLine(out, kOccurrenceKey, occurence->GetString());
+            for (const TOccurence* occurrence : *entry->Occurences()) {
+                AppendLine(out, kOccurrenceKey, occurrence->GetString());
                 if (out.size() >= kPieceUnits) flush();
             }
         }

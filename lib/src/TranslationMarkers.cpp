@@ -5,10 +5,10 @@ namespace parvox {
 PARVOX_CLASS_INFO(TTextMarker, TObject)
 PARVOX_CLASS_INFO(TTranslationMarker, TComponent)
 
-TTextMarker::TTextMarker(String Prop, String OriginalText, String TranslatedText)
-    : FProp(std::move(Prop)),
-      FOriginalText(std::move(OriginalText)),
-      FTranslatedText(std::move(TranslatedText)) {}
+TTextMarker::TTextMarker(String prop, String originalText, String translatedText)
+    : FProp(std::move(prop)),
+      FOriginalText(std::move(originalText)),
+      FTranslatedText(std::move(translatedText)) {}
 
 namespace {
 
@@ -103,8 +103,8 @@ const int MarkerIndex::kKey = 0;
 
 }  // namespace
 
-TTranslationMarker::TTranslationMarker(TComponent* AOwner, TObject* Obj)
-    : TComponent(AOwner), FObj(Obj) {
+TTranslationMarker::TTranslationMarker(TComponent* owner, TObject* obj)
+    : TComponent(owner), FObj(obj) {
     if (Owner() == nullptr) return;
     if (MarkerIndex* index = MarkerIndex::Existing(*Owner())) {
         index->Added(*Owner(), *this);
@@ -121,11 +121,11 @@ TTranslationMarker::~TTranslationMarker() {
     }
 }
 
-void TTranslationMarker::SetObj(TObject* Obj) {
-    if (Obj == FObj) return;
+void TTranslationMarker::SetObj(TObject* obj) {
+    if (obj == FObj) return;
     MarkerIndex* index = Owner() != nullptr ? MarkerIndex::Existing(*Owner()) : nullptr;
     if (index != nullptr) index->Removed(*Owner(), *this, FObj);
-    FObj = Obj;
+    FObj = obj;
     if (index != nullptr) index->Added(*Owner(), *this);
 }
 
@@ -155,9 +155,9 @@ std::uint32_t TTranslationMarker::Intern(StringView text) {
     return id;
 }
 
-void TTranslationMarker::AddText(const String& Prop, const String& OriginalText,
-                                 const String& TranslatedText) {
-    const Record r{Intern(Prop), Intern(OriginalText), Intern(TranslatedText)};
+void TTranslationMarker::AddText(const String& prop, const String& originalText,
+                                 const String& translatedText) {
+    const Record r{Intern(prop), Intern(originalText), Intern(translatedText)};
     FRecords.push_back(r);
     // Only the first record of a (Prop, TranslatedText) pair can ever answer FindText.
     const std::uint64_t key = Key(r.prop, r.translated);
@@ -181,11 +181,11 @@ std::uint32_t TTranslationMarker::FirstOriginal(std::uint64_t key) const {
     return it == FFirstIndex.end() ? kUnknown : it->second;
 }
 
-String TTranslationMarker::FindText(const String& Prop, const String& TranslatedText) const {
-    const std::uint32_t prop = Known(Prop);
-    const std::uint32_t translated = Known(TranslatedText);
-    if (prop == kUnknown || translated == kUnknown) return String();
-    const std::uint32_t original = FirstOriginal(Key(prop, translated));
+String TTranslationMarker::FindText(const String& prop, const String& translatedText) const {
+    const std::uint32_t propIndex = Known(prop);
+    const std::uint32_t translated = Known(translatedText);
+    if (propIndex == kUnknown || translated == kUnknown) return String();
+    const std::uint32_t original = FirstOriginal(Key(propIndex, translated));
     return original == kUnknown ? String() : FTexts[original];
 }
 
@@ -195,8 +195,8 @@ TTextMarker TTranslationMarker::Texts(int index) const {
     return TTextMarker(FTexts[r.prop], FTexts[r.original], FTexts[r.translated]);
 }
 
-TTranslationMarker* TTranslationMarker::FindMarker(TComponent& Owner, const TObject* Obj) {
-    return MarkerIndex::Of(Owner).Find(Obj);
+TTranslationMarker* TTranslationMarker::FindMarker(TComponent& owner, const TObject* obj) {
+    return MarkerIndex::Of(owner).Find(obj);
 }
 
 }  // namespace parvox

@@ -12,48 +12,48 @@
 
 namespace parvox {
 
-String ReadStringProperty(const TObject& Obj, const TPropInfo& Prop) {
-    switch (Prop.Kind) {
+String ReadStringProperty(const TObject& obj, const TPropInfo& prop) {
+    switch (prop.Kind) {
         case tkString:
         case tkLString:
         case tkUString:
-            return GetStrProp(Obj, Prop);
+            return GetStrProp(obj, prop);
         case tkWString:
-            return FromWide(GetWideStrProp(Obj, Prop));
+            return FromWide(GetWideStrProp(obj, prop));
         default:
             return String();
     }
 }
 
-void TLanguageManager::Translate(TComponent* C) {
-    if (C == nullptr) return;
+void TLanguageManager::Translate(TComponent* c) {
+    if (c == nullptr) return;
     TVisited visited(FLastWalkSize);
-    TranslateObject(C, C, visited);
+    TranslateObject(c, c, visited);
     FLastWalkSize = visited.Size();
 }
 
-void TLanguageManager::Translate(TComponent* C, const TTranslateProc& PreTranslate,
-                                 const TTranslateProc& PostTranslate) {
+void TLanguageManager::Translate(TComponent* c, const TTranslateProc& preTranslate,
+                                 const TTranslateProc& postTranslate) {
     try {
-        if (PreTranslate) PreTranslate();
-        Translate(C);
+        if (preTranslate) preTranslate();
+        Translate(c);
     } catch (...) {
-        if (PostTranslate) PostTranslate();
+        if (postTranslate) postTranslate();
         throw;
     }
-    if (PostTranslate) PostTranslate();
+    if (postTranslate) postTranslate();
 }
 
-void TLanguageManager::IgnoreObject(TComponent* C) {
-    if (C != nullptr) FIgnoredObjects->Add(*C);
+void TLanguageManager::IgnoreObject(TComponent* c) {
+    if (c != nullptr) FIgnoredObjects->Add(*c);
 }
 
-void TLanguageManager::UnignoreObject(TComponent* C) {
-    if (C != nullptr) FIgnoredObjects->Remove(*C);
+void TLanguageManager::UnignoreObject(TComponent* c) {
+    if (c != nullptr) FIgnoredObjects->Remove(*c);
 }
 
-bool TLanguageManager::IsIgnoredObject(const TComponent* C) const {
-    return C != nullptr && FIgnoredObjects->Contains(C);
+bool TLanguageManager::IsIgnoredObject(const TComponent* c) const {
+    return c != nullptr && FIgnoredObjects->Contains(c);
 }
 
 namespace {
@@ -77,7 +77,7 @@ struct WalkFrame {
 }  // namespace
 
 template <class Visitor>
-void TLanguageManager::WalkTexts(TObject* Root, TComponent* RootOwner, TVisited& Visited,
+void TLanguageManager::WalkTexts(TObject* root, TComponent* rootOwner, TVisited& visited,
                                  Visitor& visit) const {
     // The two names the walk treats by class name alone, as their declaring classes did:
     // descendants under other names are walked like any other class.
@@ -91,12 +91,12 @@ void TLanguageManager::WalkTexts(TObject* Root, TComponent* RootOwner, TVisited&
             if (obj->InheritsFrom(ignored)) return;
         }
         if (FIgnoredObjects->Contains(obj)) return;
-        if (!Visited.Insert(obj)) return;
+        if (!visited.Insert(obj)) return;
         auto* component = dynamic_cast<TComponent*>(obj);
         stack.push_back(WalkFrame{obj, component != nullptr ? component : markerOwner, component});
     };
 
-    enter(Root, RootOwner);
+    enter(root, rootOwner);
     while (!stack.empty()) {
         // `enter` may grow the stack and so move the frames: each step below reads what it
         // needs from `f` before it enters an object, and goes round the loop after.
@@ -149,7 +149,7 @@ void TLanguageManager::WalkTexts(TObject* Root, TComponent* RootOwner, TVisited&
     }
 }
 
-void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited) {
+void TLanguageManager::TranslateObject(TObject* root, TComponent* rootOwner, TVisited& visited) {
     struct Translating {
         TLanguageManager& manager;
         void Property(TObject* obj, TComponent* markerOwner, const TPropInfo& prop) {
@@ -161,39 +161,39 @@ void TLanguageManager::TranslateObject(TObject* Root, TComponent* RootOwner, TVi
             if (!translated.empty() && strings->Text() != translated) strings->SetText(translated);
         }
     } translating{*this};
-    WalkTexts(Root, RootOwner, Visited, translating);
+    WalkTexts(root, rootOwner, visited, translating);
 }
 
-void TLanguageManager::TranslateProperty(TObject* Obj, TComponent* MarkerOwner,
-                                         const TPropInfo& Prop) {
-    if (!Prop.HasWriteAccess() || !IsStringKind(Prop.Kind)) return;
-    String current = ReadStringProperty(*Obj, Prop);
-    String translated = TranslateText(Obj, MarkerOwner, Prop.Name, current);
-    if (!translated.empty()) SetStrProp(*Obj, Prop, translated);
+void TLanguageManager::TranslateProperty(TObject* obj, TComponent* markerOwner,
+                                         const TPropInfo& prop) {
+    if (!prop.HasWriteAccess() || !IsStringKind(prop.Kind)) return;
+    String current = ReadStringProperty(*obj, prop);
+    String translated = TranslateText(obj, markerOwner, prop.Name, current);
+    if (!translated.empty()) SetStrProp(*obj, prop, translated);
 }
 
-String TLanguageManager::TranslateText(TObject* Obj, TComponent* MarkerOwner,
-                                       const String& PropName, const String& Text) {
-    TTranslationMarker* marker = TTranslationMarker::FindMarker(*MarkerOwner, Obj);
+String TLanguageManager::TranslateText(TObject* obj, TComponent* markerOwner,
+                                       const String& propName, const String& text) {
+    TTranslationMarker* marker = TTranslationMarker::FindMarker(*markerOwner, obj);
     if (marker != nullptr) {
         // A text an earlier pass wrote leads back to its source; any other text is a new
         // source, put there by the application since.
-        String source = marker->FindText(PropName, Text);
-        if (source.empty()) source = Text;
+        String source = marker->FindText(propName, text);
+        if (source.empty()) source = text;
         if (source.empty()) return String();
         String result = Get(source);
-        marker->AddText(PropName, source, result);
+        marker->AddText(propName, source, result);
         return result;
     }
-    if (Text.empty()) return String();
-    marker = new TTranslationMarker(MarkerOwner, Obj);  // owned by MarkerOwner
-    String result = Get(Text);
-    marker->AddText(PropName, Text, result);
+    if (text.empty()) return String();
+    marker = new TTranslationMarker(markerOwner, obj);  // owned by markerOwner
+    String result = Get(text);
+    marker->AddText(propName, text, result);
     return result;
 }
 
-void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
-    if (C == nullptr) return;
+void TLanguageManager::CollectTexts(TComponent* c, TProject& project) const {
+    if (c == nullptr) return;
     struct Collecting {
         TTextCollector collector;
 
@@ -212,9 +212,9 @@ void TLanguageManager::CollectTexts(TComponent* C, TProject& Project) const {
         void Strings(TStrings* strings, TComponent* markerOwner) {
             Add(strings, markerOwner, u"Text", strings->Text());
         }
-    } collecting{TTextCollector(Project, C->Name().empty() ? C->ClassName() : C->Name())};
+    } collecting{TTextCollector(project, c->Name().empty() ? c->ClassName() : c->Name())};
     TVisited visited(FLastWalkSize);
-    WalkTexts(C, C, visited, collecting);
+    WalkTexts(c, c, visited, collecting);
 }
 
 }  // namespace parvox

@@ -11,28 +11,28 @@
 
 namespace parvox::qtbridge {
 
-class TQtAutoRetranslator::Impl {
+class AutoRetranslator::Impl {
 public:
-    Impl(TQtAutoRetranslator* owner, Scope scope, TLanguageManager* manager)
+    Impl(AutoRetranslator* owner, Scope scope, TLanguageManager* manager)
         : scope(scope),
           walker(manager),
           relay(owner, manager, [owner] { owner->RetranslateNow(); }) {}
 
     Scope scope;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     std::vector<QPointer<QWidget>> windows;
     detail::ChangeRelay relay;  // last: its subscription ends before the rest goes
 };
 
-TQtAutoRetranslator::TQtAutoRetranslator(Scope scope, QObject* parent, TLanguageManager* manager)
+AutoRetranslator::AutoRetranslator(Scope scope, QObject* parent, TLanguageManager* manager)
     : QObject(parent), d_(std::make_unique<Impl>(this, scope, manager)) {}
 
-TQtAutoRetranslator::TQtAutoRetranslator(QObject* parent, Scope scope, TLanguageManager* manager)
-    : TQtAutoRetranslator(scope, parent, manager) {}
+AutoRetranslator::AutoRetranslator(QObject* parent, Scope scope, TLanguageManager* manager)
+    : AutoRetranslator(scope, parent, manager) {}
 
-TQtAutoRetranslator::~TQtAutoRetranslator() = default;
+AutoRetranslator::~AutoRetranslator() = default;
 
-void TQtAutoRetranslator::Watch(QWidget* window) {
+void AutoRetranslator::Watch(QWidget* window) {
     if (window == nullptr) return;
     std::erase_if(d_->windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
     if (std::find(d_->windows.begin(), d_->windows.end(), window) == d_->windows.end()) {
@@ -41,18 +41,18 @@ void TQtAutoRetranslator::Watch(QWidget* window) {
     Translate(window);
 }
 
-void TQtAutoRetranslator::Translate(QObject* obj) {
+void AutoRetranslator::Translate(QObject* obj) {
     if (obj == nullptr) return;
     d_->walker.Translate(obj);
     emit Retranslated();
 }
 
-void TQtAutoRetranslator::Unwatch(QWidget* window) {
+void AutoRetranslator::Unwatch(QWidget* window) {
     std::erase_if(d_->windows,
                   [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
 }
 
-void TQtAutoRetranslator::RetranslateNow() {
+void AutoRetranslator::RetranslateNow() {
     QObjectList roots;
     if (d_->scope == Scope::AllTopLevelWidgets) {
         const QWidgetList all = QApplication::topLevelWidgets();
@@ -67,7 +67,7 @@ void TQtAutoRetranslator::RetranslateNow() {
     emit Retranslated();
 }
 
-TQtTreeTranslator& TQtAutoRetranslator::Walker() {
+TreeTranslator& AutoRetranslator::Walker() {
     return d_->walker;
 }
 

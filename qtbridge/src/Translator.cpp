@@ -10,9 +10,9 @@
 
 namespace parvox::qtbridge {
 
-class TQtTranslator::Impl {
+class Translator::Impl {
 public:
-    Impl(TQtTranslator* owner, TLanguageManager* manager)
+    Impl(Translator* owner, TLanguageManager* manager)
         : manager(manager), relay(owner, manager, [] {
               // What installing a translator does: the application tells every window.
               if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -29,13 +29,13 @@ public:
     detail::ChangeRelay relay;
 };
 
-TQtTranslator::TQtTranslator(QObject* parent, TLanguageManager* manager)
+Translator::Translator(QObject* parent, TLanguageManager* manager)
     : QTranslator(parent), d_(std::make_unique<Impl>(this, manager)) {}
 
-TQtTranslator::~TQtTranslator() = default;
+Translator::~Translator() = default;
 
-QString TQtTranslator::translate(const char* /*context*/, const char* sourceText,
-                                 const char* /*disambiguation*/, int /*n*/) const {
+QString Translator::translate(const char* /*context*/, const char* sourceText,
+                              const char* /*disambiguation*/, int /*n*/) const {
     const TLanguageManager* manager = d_->Manager();
     if (manager == nullptr || sourceText == nullptr || *sourceText == '\0') return QString();
     const QString source =
@@ -48,7 +48,7 @@ QString TQtTranslator::translate(const char* /*context*/, const char* sourceText
                    static_cast<qsizetype>(result.size()));
 }
 
-bool TQtTranslator::isEmpty() const {
+bool Translator::isEmpty() const {
     return false;
 }
 

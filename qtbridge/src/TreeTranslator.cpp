@@ -42,7 +42,7 @@ String ClassName(const QObject* obj) {
 
 }  // namespace
 
-class TQtTreeTranslator::Impl {
+class TreeTranslator::Impl {
 public:
     explicit Impl(TLanguageManager* manager) : manager_(manager) {}
 
@@ -150,7 +150,7 @@ private:
 
 // Translating: looks each text's source up and writes the translation, remembering the source
 // behind each value it wrote.
-class TQtTreeTranslator::Impl::Translating {
+class TreeTranslator::Impl::Translating {
 public:
     Translating(Impl& walker, const TLanguageManager& manager)
         : walker_(walker), manager_(manager) {}
@@ -174,7 +174,7 @@ private:
 
 // Collecting: adds each text's source to a project, with the object that shows it; writes
 // nothing, in the objects or in the walker's memory.
-class TQtTreeTranslator::Impl::Collecting {
+class TreeTranslator::Impl::Collecting {
 public:
     Collecting(TProject& project, String file) : collector_(project, std::move(file)) {}
 
@@ -200,7 +200,7 @@ private:
     std::vector<QString> found_;
 };
 
-void TQtTreeTranslator::Impl::Pass(const QObjectList& roots) {
+void TreeTranslator::Impl::Pass(const QObjectList& roots) {
     if (current_ != nullptr) {
         // Called from code that a write of the pass under way ran (a signal handler): these
         // roots get a pass of their own when this one is done, if they still exist then.
@@ -221,8 +221,7 @@ void TQtTreeTranslator::Impl::Pass(const QObjectList& roots) {
 }
 
 template <class Mode>
-void TQtTreeTranslator::Impl::WalkAgainIfDisturbed(const Roots& roots, WalkState& state,
-                                                   Mode& mode) {
+void TreeTranslator::Impl::WalkAgainIfDisturbed(const Roots& roots, WalkState& state, Mode& mode) {
     auto live = [&roots] {
         QObjectList out;
         for (const QPointer<QObject>& root : roots) {
@@ -236,7 +235,7 @@ void TQtTreeTranslator::Impl::WalkAgainIfDisturbed(const Roots& roots, WalkState
     if (state.disturbed) Walk(live(), state, mode);
 }
 
-void TQtTreeTranslator::Impl::Collect(QObject* root, TProject& project) {
+void TreeTranslator::Impl::Collect(QObject* root, TProject& project) {
     const QString name = root->objectName();
     Collecting collecting(project, name.isEmpty() ? ClassName(root) : name.toStdU16String());
     WalkState state;
@@ -245,7 +244,7 @@ void TQtTreeTranslator::Impl::Collect(QObject* root, TProject& project) {
 }
 
 template <class Mode>
-void TQtTreeTranslator::Impl::Walk(const QObjectList& roots, WalkState& state, Mode& mode) {
+void TreeTranslator::Impl::Walk(const QObjectList& roots, WalkState& state, Mode& mode) {
     std::vector<Frame>& stack = state.stack;
     state.visited.Reset(state.lastVisited);
     stack.clear();
@@ -292,7 +291,7 @@ void TQtTreeTranslator::Impl::Walk(const QObjectList& roots, WalkState& state, M
     state.lastVisited = state.visited.Size();
 }
 
-QObjectList TQtTreeTranslator::Impl::Outermost(const QObjectList& roots) {
+QObjectList TreeTranslator::Impl::Outermost(const QObjectList& roots) {
     // The children form a tree: a root under another root is walked as part of it.
     QObjectList out;
     for (QObject* root : roots) {
@@ -307,8 +306,8 @@ QObjectList TQtTreeTranslator::Impl::Outermost(const QObjectList& roots) {
 }
 
 template <class Mode>
-TQtTreeTranslator::Impl::Visited TQtTreeTranslator::Impl::Visit(QObject* obj, WalkState& state,
-                                                                Mode& mode) {
+TreeTranslator::Impl::Visited TreeTranslator::Impl::Visit(QObject* obj, WalkState& state,
+                                                          Mode& mode) {
     const ClassInfo& info = classes.Of(obj->metaObject());
     if (info.ignored) return Visited::No;
     // Actions and menus can be met on more than one path; every other object only as the
@@ -329,8 +328,8 @@ TQtTreeTranslator::Impl::Visited TQtTreeTranslator::Impl::Visit(QObject* obj, Wa
     return Visited::Yes;
 }
 
-void TQtTreeTranslator::Impl::PushReached(QObject* obj, const ClassInfo& info,
-                                          std::vector<Frame>& stack) {
+void TreeTranslator::Impl::PushReached(QObject* obj, const ClassInfo& info,
+                                       std::vector<Frame>& stack) {
     // Pushed in reverse, so that the widget's actions come off the stack first and in order,
     // then the menus.
     if (info.action) {
@@ -347,7 +346,7 @@ void TQtTreeTranslator::Impl::PushReached(QObject* obj, const ClassInfo& info,
     }
 }
 
-std::uint32_t TQtTreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& info) {
+std::uint32_t TreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& info) {
     std::uint32_t skipped = 0;
     // Qt copies a default action's texts into its tool button on every change of the action.
     if (info.toolButton && static_cast<QToolButton*>(obj)->defaultAction() != nullptr) {
@@ -379,7 +378,7 @@ std::uint32_t TQtTreeTranslator::Impl::Skipped(QObject* obj, const ClassInfo& in
 }
 
 template <class Mode>
-bool TQtTreeTranslator::Impl::VisitTexts(QObject* obj, const ClassInfo& info, Mode& mode) {
+bool TreeTranslator::Impl::VisitTexts(QObject* obj, const ClassInfo& info, Mode& mode) {
     ObjectMemory* memory = Find(obj);
     WriteGuard guard(obj);
     const std::uint32_t skipped = Skipped(obj, info);
@@ -397,9 +396,9 @@ bool TQtTreeTranslator::Impl::VisitTexts(QObject* obj, const ClassInfo& info, Mo
 }
 
 template <class Mode>
-void TQtTreeTranslator::Impl::VisitProperty(QObject* obj, const ClassInfo& info,
-                                            const PropAccess& access, ObjectMemory*& memory,
-                                            WriteGuard& guard, Mode& mode) {
+void TreeTranslator::Impl::VisitProperty(QObject* obj, const ClassInfo& info,
+                                         const PropAccess& access, ObjectMemory*& memory,
+                                         WriteGuard& guard, Mode& mode) {
     const Prop p = access.prop;
     const QString current = access.Read(obj);
     TextSlot* slot = memory != nullptr ? memory->Find(p) : nullptr;
@@ -416,10 +415,10 @@ void TQtTreeTranslator::Impl::VisitProperty(QObject* obj, const ClassInfo& info,
     mode.Property(obj, access, current, source, slot, memory, guard);
 }
 
-void TQtTreeTranslator::Impl::Translating::Property(QObject* obj, const PropAccess& access,
-                                                    const QString& current, const QString& source,
-                                                    TextSlot* slot, ObjectMemory*& memory,
-                                                    WriteGuard& guard) {
+void TreeTranslator::Impl::Translating::Property(QObject* obj, const PropAccess& access,
+                                                 const QString& current, const QString& source,
+                                                 TextSlot* slot, ObjectMemory*& memory,
+                                                 WriteGuard& guard) {
     const QString translated = detail::Lookup(manager_, source);
     QString now = current;
     if (!detail::Same(translated, current)) {
@@ -439,8 +438,8 @@ void TQtTreeTranslator::Impl::Translating::Property(QObject* obj, const PropAcce
     *slot = TextSlot{source, now};
 }
 
-void TQtTreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind, ObjectMemory*& memory,
-                                                 WriteGuard& guard) {
+void TreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind, ObjectMemory*& memory,
+                                              WriteGuard& guard) {
     std::vector<detail::ItemSlot>& scratch = walker_.itemScratch_;
     detail::ItemMatcher matcher(manager_, detail::LastItems(memory), scratch, guard);
     detail::WalkItems(obj, kind, matcher);
@@ -455,18 +454,18 @@ void TQtTreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind, Ob
     scratch.clear();
 }
 
-void TQtTreeTranslator::Impl::Collecting::Items(QObject* obj, ItemKind kind,
-                                                const ObjectMemory* memory, const WriteGuard&) {
+void TreeTranslator::Impl::Collecting::Items(QObject* obj, ItemKind kind,
+                                             const ObjectMemory* memory, const WriteGuard&) {
     detail::ItemCollector reader(detail::LastItems(memory), found_);
     detail::WalkItems(obj, kind, reader);
     for (const QString& source : found_) Add(obj, source);
 }
 
-void TQtTreeTranslator::Impl::Collecting::Add(QObject* obj, const QString& source) {
+void TreeTranslator::Impl::Collecting::Add(QObject* obj, const QString& source) {
     collector_.Add(source.toStdU16String(), Component(obj));
 }
 
-String TQtTreeTranslator::Impl::Collecting::Component(QObject* obj) {
+String TreeTranslator::Impl::Collecting::Component(QObject* obj) {
     // Qt names the parts it makes inside its own widgets "qt_..." (a tab widget's tab bar, a
     // scroll area's viewport): the widget the application made stands for them.
     auto own = [](const QObject* o) {
@@ -495,14 +494,14 @@ String TQtTreeTranslator::Impl::Collecting::Component(QObject* obj) {
     return it->second.empty() ? ClassName(obj) : it->second;
 }
 
-QString TQtTreeTranslator::Impl::Derived(QAction* action, Prop p) {
+QString TreeTranslator::Impl::Derived(QAction* action, Prop p) {
     if (!probe_) probe_ = std::make_unique<QAction>();
     probe_->setText(action->text());
     probe_->setIconText(p == Prop::IconText ? QString() : action->iconText());
     return p == Prop::IconText ? probe_->iconText() : probe_->toolTip();
 }
 
-ObjectMemory& TQtTreeTranslator::Impl::Remember(QObject* obj) {
+ObjectMemory& TreeTranslator::Impl::Remember(QObject* obj) {
     if (memories_.size() >= sweepAt_) {
         std::erase_if(memories_, [](const auto& entry) { return entry.second.owner.isNull(); });
         sweepAt_ = std::max<std::size_t>(64, 2 * memories_.size());
@@ -512,40 +511,39 @@ ObjectMemory& TQtTreeTranslator::Impl::Remember(QObject* obj) {
     return remembered.memory;
 }
 
-TQtTreeTranslator::TQtTreeTranslator(TLanguageManager* manager)
-    : d_(std::make_unique<Impl>(manager)) {}
+TreeTranslator::TreeTranslator(TLanguageManager* manager) : d_(std::make_unique<Impl>(manager)) {}
 
-TQtTreeTranslator::~TQtTreeTranslator() = default;
+TreeTranslator::~TreeTranslator() = default;
 
-void TQtTreeTranslator::Translate(QObject* root) {
+void TreeTranslator::Translate(QObject* root) {
     if (root != nullptr) d_->Pass(QObjectList{root});
 }
 
-void TQtTreeTranslator::Translate(const QObjectList& roots) {
+void TreeTranslator::Translate(const QObjectList& roots) {
     d_->Pass(roots);
 }
 
-void TQtTreeTranslator::CollectTexts(QObject* root, TProject& project) const {
+void TreeTranslator::CollectTexts(QObject* root, TProject& project) const {
     if (root != nullptr) d_->Collect(root, project);
 }
 
-void TQtTreeTranslator::IgnoreClass(const QMetaObject& cls) {
+void TreeTranslator::IgnoreClass(const QMetaObject& cls) {
     d_->classes.Ignore(cls);
 }
 
-void TQtTreeTranslator::ClearIgnoredClasses() {
+void TreeTranslator::ClearIgnoredClasses() {
     d_->classes.ClearIgnored();
 }
 
-void TQtTreeTranslator::SetIgnored(QObject* obj, bool ignored) {
+void TreeTranslator::SetIgnored(QObject* obj, bool ignored) {
     if (obj != nullptr) obj->setProperty(kIgnoreProperty, ignored);
 }
 
-std::size_t TQtTreeTranslator::TrackedObjects() const {
+std::size_t TreeTranslator::TrackedObjects() const {
     return d_->TrackedObjects();
 }
 
-std::size_t TQtTreeTranslator::TrackedTexts() const {
+std::size_t TreeTranslator::TrackedTexts() const {
     return d_->TrackedTexts();
 }
 

@@ -24,9 +24,9 @@ std::map<std::string, std::string> Entries(const TProject& project) {
     std::map<std::string, std::string> entries;
     for (const TEntry* entry : *project.Entries()) {
         std::string& components = entries[ToUtf8(entry->Name())];
-        for (const TOccurence* occurence : *entry->Occurences()) {
+        for (const TOccurence* occurrence : *entry->Occurences()) {
             if (!components.empty()) components += ",";
-            components += ToUtf8(occurence->Component());
+            components += ToUtf8(occurrence->Component());
         }
     }
     return entries;

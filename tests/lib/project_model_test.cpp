@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Values, TextHashTest, ::testing::ValuesIn(HashCases()),
 
 // ---- The occurrence parser ------------------------------------------------------------------
 
-struct OccurenceCase {
+struct OccurrenceCase {
     const char* name;
     String line;
     // "file|line|component", or nullopt when the parser raises EConvertError.
     std::optional<std::string> expected;
 };
 
-std::vector<OccurenceCase> OccurenceCases() {
+std::vector<OccurrenceCase> OccurrenceCases() {
     return {
         // Two or three parts.
         {"FileAndLine", u"main.src:12", "main.src|12|"},
@@ -88,10 +88,10 @@ std::vector<OccurenceCase> OccurenceCases() {
     };
 }
 
-class OccurenceParserTest : public ::testing::TestWithParam<OccurenceCase> {};
+class OccurrenceParserTest : public ::testing::TestWithParam<OccurrenceCase> {};
 
-TEST_P(OccurenceParserTest, Parses) {
-    const OccurenceCase& c = GetParam();
+TEST_P(OccurrenceParserTest, Parses) {
+    const OccurrenceCase& c = GetParam();
     if (!c.expected) {
         EXPECT_THROW(TOccurence{StringView(c.line)}, EConvertError);
         return;
@@ -102,8 +102,8 @@ TEST_P(OccurenceParserTest, Parses) {
 }
 
 // The parser splits as a string list with ":" as delimiter does.
-TEST_P(OccurenceParserTest, AgreesWithDelimitedText) {
-    const OccurenceCase& c = GetParam();
+TEST_P(OccurrenceParserTest, AgreesWithDelimitedText) {
+    const OccurrenceCase& c = GetParam();
     TStringList parts;
     parts.SetDelimiter(u':');
     parts.SetDelimitedText(c.line);
@@ -120,8 +120,8 @@ TEST_P(OccurenceParserTest, AgreesWithDelimitedText) {
 
 // Made through shared names, an occurrence parses to the same values, and a second one of the
 // same text shares the first one's names.
-TEST_P(OccurenceParserTest, ParsesAlikeThroughSharedNames) {
-    const OccurenceCase& c = GetParam();
+TEST_P(OccurrenceParserTest, ParsesAlikeThroughSharedNames) {
+    const OccurrenceCase& c = GetParam();
     TOccurrenceNames names;
     if (!c.expected) {
         EXPECT_THROW(TOccurence(StringView(c.line), names), EConvertError);
@@ -136,10 +136,10 @@ TEST_P(OccurenceParserTest, ParsesAlikeThroughSharedNames) {
     EXPECT_EQ(&second.Component(), &first.Component());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, OccurenceParserTest, ::testing::ValuesIn(OccurenceCases()),
+INSTANTIATE_TEST_SUITE_P(Texts, OccurrenceParserTest, ::testing::ValuesIn(OccurrenceCases()),
                          testing::CaseName());
 
-TEST(Occurence, TextFormAndClone) {
+TEST(Occurrence, TextFormAndClone) {
     EXPECT_EQ(TOccurence(u"main.src", 3, u"").GetString(), u"main.src:3");
     EXPECT_EQ(TOccurence(u"a b", 7, u"c").GetString(), u"a b:7:c");
     const TOccurence max(u"f", 4294967295u, u"");
@@ -241,7 +241,7 @@ TEST(OccurrenceNames, ReaderAndIndexShareAFilesName) {
     EXPECT_EQ((*b.Occurences())[1]->Filename(), added);
 }
 
-TEST(OccurenceList, TextAndFileLookups) {
+TEST(OccurrenceList, TextAndFileLookups) {
     TOccurenceList list;
     EXPECT_EQ(list.GetText(), u"");
     list.Add(std::make_unique<TOccurence>(u"main.src", 3, u""));
@@ -341,7 +341,7 @@ TEST(Entry, ConstructorsCopyDeeplyAndHashTheCurrentName) {
     EXPECT_THROW(TEntry(u"x", u"main.src:twelve", &project), EConvertError);
 }
 
-TEST(Entry, UpdateFromTakesNameAndOccurencesNotHash) {
+TEST(Entry, UpdateFromTakesNameAndOccurrencesNotHash) {
     TEntry target(u"Old", u"a.src:1", nullptr);
     TEntry other(u"Other", u"b.src:2:c", nullptr);
     other.Occurences()->Add(std::make_unique<TOccurence>(u"c.src", 3, u""));
@@ -351,7 +351,7 @@ TEST(Entry, UpdateFromTakesNameAndOccurencesNotHash) {
     EXPECT_EQ(target.Occurences()->GetText(), u"b.src:2:c\r\nc.src:3");
 }
 
-TEST(Entry, CopyingOccurencesFromItselfKeepsThem) {
+TEST(Entry, CopyingOccurrencesFromItselfKeepsThem) {
     TEntry entry(u"Text", u"a.src:1", nullptr);
     entry.SetOccurences(entry);
     EXPECT_EQ(entry.Occurences()->GetText(), u"a.src:1");

@@ -117,7 +117,7 @@ std::vector<ReaderCase> ReaderCases() {
          head + "\n'A' en='1' de=''\n'A' en='2' de=''"},
         {"Escapes", With({"text_id=a\\r\\nb\\R\\N\\\\n", "text_de=C:\\new"}),
          head + "\n'a<CR><LF>b\\R\\N\\<LF>' de='C:<LF>ew' en=''"},
-        {"Occurences",
+        {"Occurrences",
          With({"text_id=A", "occurence=main.src:12:lblEdit", "Occurance=u.src:3",
                "occurence=My Unit.src:7", "occurence=single", "text_en=a"}),
          head + "\n'A' en='a' de='' @main.src:12:lblEdit @u.src:3: @:0:"},

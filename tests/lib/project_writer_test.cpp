@@ -245,7 +245,7 @@ std::vector<RefusalCase> RefusalCases() {
          "Cannot save project: its import directory contains CR LF"},
         {"CrLfInIgnoredFile", true, [](TProject& p, TestHost&) { p.IgnoreFiles()->Add(u"x\r\n"); },
          "Cannot save project: ignored file 'x\r\n' contains CR LF"},
-        {"CrLfInOccurence", true,
+        {"CrLfInOccurrence", true,
          [](TProject& p, TestHost&) {
              First(p).Occurences()->Add(std::make_unique<TOccurence>(u"a\r\nb", 1, u""));
          },

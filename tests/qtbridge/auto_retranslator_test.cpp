@@ -18,8 +18,8 @@ using AutoRetranslatorTest = BridgeTest;
 TEST_F(AutoRetranslatorTest, WatchedWindowsFollowEverySwitch) {
     BridgeForm form;
     QLabel other("Cancel");
-    TQtAutoRetranslator retranslator;
-    QSignalSpy passes(&retranslator, &TQtAutoRetranslator::Retranslated);
+    AutoRetranslator retranslator;
+    QSignalSpy passes(&retranslator, &AutoRetranslator::Retranslated);
     Switch("de");  // before Watch: watching translates at once
     retranslator.Watch(&form);
     ExpectTexts(form, "de", "once watched");
@@ -58,9 +58,9 @@ TEST_F(AutoRetranslatorTest, WatchedWindowsFollowEverySwitch) {
 TEST_F(AutoRetranslatorTest, WatchAndTranslateTranslateAtOnceAndSignalIt) {
     auto* form = new BridgeForm;
     // Parent first, as Qt's classes are made: the window owns and frees its retranslator.
-    auto* retranslator = new TQtAutoRetranslator(form);
+    auto* retranslator = new AutoRetranslator(form);
     EXPECT_EQ(retranslator->parent(), form);
-    QSignalSpy passes(retranslator, &TQtAutoRetranslator::Retranslated);
+    QSignalSpy passes(retranslator, &AutoRetranslator::Retranslated);
     Switch("de");
     retranslator->Watch(form);
     ExpectTexts(*form, "de", "once watched");
@@ -76,7 +76,7 @@ TEST_F(AutoRetranslatorTest, WatchAndTranslateTranslateAtOnceAndSignalIt) {
     Settle();
     EXPECT_EQ(cancel->text(), "Annuler");  // remembered by the walker of the passes
     ExpectTexts(*form, "fr");
-    QPointer<TQtAutoRetranslator> gone(retranslator);
+    QPointer<AutoRetranslator> gone(retranslator);
     delete form;
     EXPECT_TRUE(gone.isNull());
     Switch("en");  // no pass, no crash: the retranslator went with its window
@@ -84,7 +84,7 @@ TEST_F(AutoRetranslatorTest, WatchAndTranslateTranslateAtOnceAndSignalIt) {
 }
 
 TEST_F(AutoRetranslatorTest, EveryTopLevelWidgetWhenAskedTo) {
-    TQtAutoRetranslator retranslator(TQtAutoRetranslator::Scope::AllTopLevelWidgets);
+    AutoRetranslator retranslator(AutoRetranslator::Scope::AllTopLevelWidgets);
     BridgeForm form;
     auto label = std::make_unique<QLabel>("Cancel");
     std::thread([] { Switch("fr"); }).join();
@@ -99,7 +99,7 @@ TEST_F(AutoRetranslatorTest, EveryTopLevelWidgetWhenAskedTo) {
 
 TEST_F(AutoRetranslatorTest, AListenerThatSwitchesInsideANotificationDoesNotDeadlock) {
     BridgeForm form;
-    TQtAutoRetranslator retranslator;
+    AutoRetranslator retranslator;
     retranslator.Watch(&form);
     // Whoever picks German gets French instead, from inside the notification.
     std::atomic<int> redirected{0};
@@ -126,7 +126,7 @@ TEST_F(AutoRetranslatorTest, AListenerThatSwitchesInsideANotificationDoesNotDead
 
 TEST_F(AutoRetranslatorTest, LoadingProjectsRetranslates) {
     BridgeForm form;
-    TQtAutoRetranslator retranslator;
+    AutoRetranslator retranslator;
     retranslator.Watch(&form);
     Switch("de");
     Settle();
@@ -145,7 +145,7 @@ TEST_F(AutoRetranslatorTest, LoadingProjectsRetranslates) {
 TEST_F(AutoRetranslatorTest, DestroyedWhileAnotherThreadSwitches) {
     BridgeForm form;
     for (int i = 0; i < 20; ++i) {
-        auto retranslator = std::make_unique<TQtAutoRetranslator>();
+        auto retranslator = std::make_unique<AutoRetranslator>();
         retranslator->Watch(&form);
         std::thread switcher([] {
             for (int j = 0; j < 20; ++j) LanguageManager->SetLanguage(j % 2 ? u"de" : u"fr");

@@ -74,13 +74,13 @@ struct NamedForm {
         auto* ignored = new QLabel("Cancel", form.centralWidget());
         ignored->setObjectName("lblIgnored");
         new QPushButton("Cancel", ignored);
-        TQtTreeTranslator::SetIgnored(ignored);
+        TreeTranslator::SetIgnored(ignored);
         auto* notes = new QTextEdit(form.centralWidget());
         notes->setPlaceholderText("Cancel");
         walker.IgnoreClass<QTextEdit>();
     }
     BridgeForm form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
 };
 
 // A project with the test project's languages and no entries.
@@ -277,7 +277,7 @@ TEST_F(CollectIntoTest, FileAndComponentOfObjectsWithoutNames) {
     auto* tabs = new QTabWidget(&window);
     tabs->addTab(new QWidget, "General");
     auto project = EmptyProject();
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.CollectTexts(&window, *project);
     EXPECT_EQ(Occurrences(*project),
               (std::vector<std::string>{"Name: @QWidget:0:QLabel", "General @QWidget:0:QTabBar",

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <set>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "BridgeTesting.h"
+#include "parvox/qtbridge/AutoRetranslator.h"
 #include "parvox/qtbridge/Translator.h"
 #include "parvox/qtbridge/TreeTranslator.h"
 
@@ -16,6 +18,14 @@ namespace parvox::qtbridge::testing {
 namespace {
 
 using TranslatorTest = BridgeTest;
+
+// Code written against the classes' first names still builds, with a warning, until they go.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+static_assert(std::is_same_v<TQtTranslator, Translator>);
+static_assert(std::is_same_v<TQtTreeTranslator, TreeTranslator>);
+static_assert(std::is_same_v<TQtAutoRetranslator, AutoRetranslator>);
+#pragma GCC diagnostic pop
 
 QString Tr(const char* source, int n = -1) {
     return QCoreApplication::translate("BridgeForm", source, nullptr, n);
@@ -26,7 +36,7 @@ class InstalledTranslator {
 public:
     InstalledTranslator() { EXPECT_TRUE(QCoreApplication::installTranslator(&translator)); }
     ~InstalledTranslator() { QCoreApplication::removeTranslator(&translator); }
-    TQtTranslator translator;
+    Translator translator;
 };
 
 TEST_F(TranslatorTest, TrAndTheWalkGiveTheSameTexts) {
@@ -34,7 +44,7 @@ TEST_F(TranslatorTest, TrAndTheWalkGiveTheSameTexts) {
     // One form translated by the walk, one by its own retranslateUi() on LanguageChange.
     BridgeForm walked;
     BridgeForm byTr([](BridgeForm& f) { f.SetTexts([](const char* s) { return Tr(s); }); });
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.Translate(&walked);
     for (int round = 0; round < 3; ++round) {
         for (const char* id : kCycle) {
@@ -50,7 +60,7 @@ TEST_F(TranslatorTest, TrAndTheWalkGiveTheSameTexts) {
 }
 
 TEST_F(TranslatorTest, AnswersLikeTranslateString) {
-    TQtTranslator translator;
+    Translator translator;
     struct Case {
         const char* language;
         const char* source;
@@ -158,7 +168,7 @@ TEST_F(TranslatorTest, TrFromManyThreadsWhileTheLanguageChanges) {
 
 TEST_F(TranslatorTest, DestroyedWhileAnotherThreadSwitches) {
     for (int i = 0; i < 20; ++i) {
-        auto translator = std::make_unique<TQtTranslator>();
+        auto translator = std::make_unique<Translator>();
         QCoreApplication::installTranslator(translator.get());
         std::thread switcher([] {
             for (int j = 0; j < 20; ++j) LanguageManager->SetLanguage(j % 2 ? u"de" : u"fr");

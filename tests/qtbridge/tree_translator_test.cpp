@@ -30,7 +30,7 @@ using TreeTranslatorTest = BridgeTest;
 
 TEST_F(TreeTranslatorTest, SwitchesBackAndForthTwentyTimes) {
     BridgeForm form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.Translate(&form);
     ExpectTexts(form, "en", "at start");
     // Memory per text is that of one pass, whatever the number of passes. (An object is
@@ -64,7 +64,7 @@ TEST_F(TreeTranslatorTest, TextTheUserTypedSurvives) {
     auto* editable = new QComboBox(form.centralWidget());
     editable->setEditable(true);
     editable->addItems({"Red", "Green"});
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.Translate(&form);
     // Typed texts that the project could translate.
     QTest::keyClicks(form.nameEdit, "Red");
@@ -121,7 +121,7 @@ std::vector<Change> Changes() {
 TEST_F(TreeTranslatorTest, ATextTheApplicationSetIsANewSource) {
     for (const Change& change : Changes()) {
         BridgeForm form;
-        TQtTreeTranslator walker;
+        TreeTranslator walker;
         Switch("de");
         walker.Translate(&form);
         // An English source, a German one, and an emptied text, each set while German shows.
@@ -149,7 +149,7 @@ TEST_F(TreeTranslatorTest, ATextTheApplicationSetIsANewSource) {
 
 TEST_F(TreeTranslatorTest, WidgetsAndItemsAddedAfterAPassAreTranslatedByTheNext) {
     BridgeForm form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     Switch("de");
     walker.Translate(&form);
     // Added in German or in English: the next pass finds their sources either way.
@@ -211,7 +211,7 @@ TEST_F(TreeTranslatorTest, APassOverAPartLeavesTheWholeRightForTheNextPass) {
     // over the whole window: its items and actions must not count as seen, nor its texts lose
     // their sources.
     BridgeForm form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     for (int round = 0; round < 3; ++round) {
         for (const char* id : kCycle) {
             Switch(id);
@@ -233,7 +233,7 @@ TEST_F(TreeTranslatorTest, SortedViewsStaySortedAndRight) {
     for (const char* text : {"Red", "Green", "Blue"}) new QTreeWidgetItem(&tree, QStringList{text});
     tree.setSortingEnabled(true);
     tree.sortByColumn(0, Qt::AscendingOrder);
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     const std::map<std::string, QStringList> sorted = {{"de", {"Blau", "Grün", "Rot"}},
                                                        {"fr", {"Bleu", "Rouge", "Vert"}},
                                                        {"en", {"Blue", "Green", "Red"}}};
@@ -254,7 +254,7 @@ TEST_F(TreeTranslatorTest, SortedViewsStaySortedAndRight) {
 
 TEST_F(TreeTranslatorTest, WidgetsDeletedBetweenPassesAreForgotten) {
     BridgeForm form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     Switch("de");
     walker.Translate(&form);
     const std::size_t objects = walker.TrackedObjects();
@@ -302,28 +302,28 @@ TEST_F(TreeTranslatorTest, WidgetsDeletedBetweenPassesAreForgotten) {
 TEST_F(TreeTranslatorTest, ExcludedClassesAndObjectsKeepTheirTexts) {
     struct Case {
         const char* name;
-        std::function<void(TQtTreeTranslator&, BridgeForm&)> exclude;
+        std::function<void(TreeTranslator&, BridgeForm&)> exclude;
         std::vector<std::function<QString(const BridgeForm&)>> untouched;
     };
     using F = const BridgeForm&;
     const std::vector<Case> cases = {
         {"a class and its subclasses",
-         [](TQtTreeTranslator& w, BridgeForm&) { w.IgnoreClass<QAbstractButton>(); },
+         [](TreeTranslator& w, BridgeForm&) { w.IgnoreClass<QAbstractButton>(); },
          {[](F f) { return f.details->text(); }, [](F f) { return f.apply->text(); },
           [](F f) { return f.apply->toolTip(); }}},
         {"a class with what is under it",
-         [](TQtTreeTranslator& w, BridgeForm&) { w.IgnoreClass(QGroupBox::staticMetaObject); },
+         [](TreeTranslator& w, BridgeForm&) { w.IgnoreClass(QGroupBox::staticMetaObject); },
          {[](F f) { return f.group->title(); }, [](F f) { return f.details->text(); }}},
         {"one object",
-         [](TQtTreeTranslator&, BridgeForm& f) { TQtTreeTranslator::SetIgnored(f.nameLabel); },
+         [](TreeTranslator&, BridgeForm& f) { TreeTranslator::SetIgnored(f.nameLabel); },
          {[](F f) { return f.nameLabel->text(); }}},
         {"a menu, by its property",
-         [](TQtTreeTranslator&, BridgeForm& f) { f.recent->setProperty("parvoxIgnore", true); },
+         [](TreeTranslator&, BridgeForm& f) { f.recent->setProperty("parvoxIgnore", true); },
          {[](F f) { return f.recent->title(); }, [](F f) { return f.clear->text(); }}},
     };
     for (const Case& c : cases) {
         BridgeForm form;
-        TQtTreeTranslator walker;
+        TreeTranslator walker;
         c.exclude(walker, form);
         Switch("fr");
         walker.Translate(&form);
@@ -335,10 +335,10 @@ TEST_F(TreeTranslatorTest, ExcludedClassesAndObjectsKeepTheirTexts) {
     }
     // Opting back in, and forgetting the classes.
     BridgeForm form;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     walker.IgnoreClass<QLabel>();
-    TQtTreeTranslator::SetIgnored(form.group);
-    TQtTreeTranslator::SetIgnored(form.group, false);
+    TreeTranslator::SetIgnored(form.group);
+    TreeTranslator::SetIgnored(form.group, false);
     walker.ClearIgnoredClasses();
     Switch("de");
     walker.Translate(&form);
@@ -348,7 +348,7 @@ TEST_F(TreeTranslatorTest, ExcludedClassesAndObjectsKeepTheirTexts) {
 TEST_F(TreeTranslatorTest, APassAskedForDuringAPassFollowsIt) {
     BridgeForm form;
     QLabel other("Cancel");
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     // An application that translates another window whenever an action changes.
     QObject::connect(form.open, &QAction::changed, &other, [&] { walker.Translate(&other); });
     Switch("de");
@@ -365,7 +365,7 @@ TEST_F(TreeTranslatorTest, ADeepTreeNeedsNoDeepStack) {
     chain.push_back(new QObject);
     for (int i = 1; i < kDepth; ++i) chain.push_back(new QObject(chain.back()));
     auto* leaf = new QAction("Settings", chain.back());
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     Switch("de");
     walker.Translate(chain.front());
     EXPECT_EQ(leaf->text(), "Einstellungen");

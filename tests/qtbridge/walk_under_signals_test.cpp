@@ -149,7 +149,7 @@ class WalkUnderSignalsTest : public BridgeTest, public ::testing::WithParamInter
 TEST_P(WalkUnderSignalsTest, TouchesNothingFreedAndTranslatesWhatSurvives) {
     const AbuseCase& c = GetParam();
     AbusedWindow w;
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     bool ran = false;
     c.watch(w, [&] {
         if (!std::exchange(ran, true)) c.abuse(w);
@@ -176,7 +176,7 @@ TEST_F(BridgeTest, AWindowAskedForDuringAPassAndDeletedBeforeItIsLeftAlone) {
     AbusedWindow w;
     auto* other = new QLabel("Cancel");
     QPointer<QLabel> survivor = new QLabel("Value");
-    TQtTreeTranslator walker;
+    TreeTranslator walker;
     bool ran = false;
     QObject::connect(w.trigger, &QAction::changed, [&] {
         if (std::exchange(ran, true)) return;

@@ -28,8 +28,8 @@ inline std::vector<std::string> EntryLines(const TProject& project, EntryParts p
     for (const TEntry* entry : *project.Entries()) {
         std::string line = ToUtf8(entry->Name());
         if (wanted & static_cast<int>(EntryParts::Occurrences)) {
-            for (const TOccurence* occurence : *entry->Occurences()) {
-                line += " @" + ToUtf8(occurence->GetString());
+            for (const TOccurence* occurrence : *entry->Occurences()) {
+                line += " @" + ToUtf8(occurrence->GetString());
             }
         }
         if (wanted & static_cast<int>(EntryParts::Translations)) {

@@ -58,11 +58,11 @@ void WriteProject(const TProject& project, JsonWriter& json) {
         }
         json.Key("occurrences");
         json.BeginArray();
-        for (const TOccurence* occurence : *entry->Occurences()) {
+        for (const TOccurence* occurrence : *entry->Occurences()) {
             json.BeginArray();
-            json.String(occurence->Filename());
-            json.Number(occurence->Line());
-            json.String(occurence->Component());
+            json.String(occurrence->Filename());
+            json.Number(occurrence->Line());
+            json.String(occurrence->Component());
             json.EndArray();
         }
         json.EndArray();

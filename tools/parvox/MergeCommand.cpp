@@ -32,8 +32,8 @@ void MoveOccurrences(TEntry& from, TEntry& into, TOccurrenceIndex& index) {
     std::vector<std::unique_ptr<TOccurence>> taken;
     taken.reserve(static_cast<size_t>(list.Count()));
     while (list.Count() > 0) taken.push_back(list.Extract(list.Count() - 1));
-    for (auto occurence = taken.rbegin(); occurence != taken.rend(); ++occurence) {
-        index.Add(into, std::move(*occurence));
+    for (auto occurrence = taken.rbegin(); occurrence != taken.rend(); ++occurrence) {
+        index.Add(into, std::move(*occurrence));
     }
 }
 

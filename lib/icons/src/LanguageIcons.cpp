@@ -35,16 +35,16 @@ TLanguageIcons::~TLanguageIcons() {
     FLanguageIcons.clear();
 }
 
-int TLanguageIcons::GetIconIndex(StringView ID) const {
+int TLanguageIcons::GetIconIndex(StringView id) const {
     for (size_t i = 0; i < FLanguageIcons.size(); ++i) {
-        if (FLanguageIcons[i]->ID() == ID) return static_cast<int>(i);
+        if (FLanguageIcons[i]->ID() == id) return static_cast<int>(i);
     }
     return -1;
 }
 
-std::unique_ptr<TIcon> TLanguageIcons::CreateIcon(StringView ID) const {
+std::unique_ptr<TIcon> TLanguageIcons::CreateIcon(StringView id) const {
     for (const auto& item : FLanguageIcons) {
-        if (item->ID() == ID) {
+        if (item->ID() == id) {
             auto icon = std::make_unique<TIcon>();
             FList->GetIcon(item->Index(), *icon);
             return icon;

@@ -73,7 +73,7 @@ class TLanguageManager : public TObject {
 
     // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
     // available or not; an ID the catalogue lacks changes nothing.
-    void SetLanguage(const String& Language);
+    void SetLanguage(const String& language);
 
     // StartupErrors(): why the start-up load left the manager without projects, one message
     // per failure (a broken project names its resource); empty when it succeeded. Start-up
@@ -84,7 +84,7 @@ class TLanguageManager : public TObject {
     // translates nothing by itself. Both may be called from any thread. Assigning another
     // language than the current one tells the listeners; assigning the same one does not.
     TLanguage* CurrentLanguage() const;
-    void SetCurrentLanguage(TLanguage* Language);
+    void SetCurrentLanguage(TLanguage* language);
 
     // LoadFromFile(): replaces all projects by the one project in the file and chooses the
     // current language again. All or nothing: on any failure raises Exception("Error
@@ -92,7 +92,7 @@ class TLanguageManager : public TObject {
     // leaves projects, available marks and current language as they were. The path is
     // UTF-8 on this host; one that contains U+0000 is refused. A successful load tells the
     // listeners (projectsChanged set), a failed one does not.
-    void LoadFromFile(const String& LanguageFile);
+    void LoadFromFile(const String& languageFile);
 
     // Subscribe(): calls `listener` after every change of the current language
     // (SetCurrentLanguage, SetLanguage, LoadFromFile) and after every successful
@@ -120,35 +120,35 @@ class TLanguageManager : public TObject {
     // IgnoreClassList: classes whose objects (and their descendants') the walk skips.
     TClassList& IgnoreClassList() { return FIgnoreClassList; }
 
-    // IgnoreObject(): the walk (Translate, CollectTexts) skips C itself, as it skips objects
+    // IgnoreObject(): the walk (Translate, CollectTexts) skips `c` itself, as it skips objects
     // of an ignored class: its texts, what it owns and what is reached only through it; for
-    // a control whose caption shows data rather than a text of the application. C is
+    // a control whose caption shows data rather than a text of the application. `c` is
     // forgotten when it is destroyed, so it may be freed at any time, before or after the
     // manager. nullptr, or a component already ignored, changes nothing. The GUI thread only,
     // as the walk.
-    void IgnoreObject(TComponent* C);
-    // UnignoreObject(): the walk visits C again; nullptr or a component not ignored changes
+    void IgnoreObject(TComponent* c);
+    // UnignoreObject(): the walk visits `c` again; nullptr or a component not ignored changes
     // nothing.
-    void UnignoreObject(TComponent* C);
-    // IsIgnoredObject(): whether IgnoreObject(C) is in force.
-    bool IsIgnoredObject(const TComponent* C) const;
+    void UnignoreObject(TComponent* c);
+    // IsIgnoredObject(): whether IgnoreObject(c) is in force.
+    bool IsIgnoredObject(const TComponent* c) const;
 
-    // Translate(): translates C, its owned components and everything reachable through its
+    // Translate(): translates `c`, its owned components and everything reachable through its
     // object-valued published properties into the current language. nullptr does nothing.
-    void Translate(TComponent* C);
-    // Translate(): runs PreTranslate, the pass, then PostTranslate, which runs also when
+    void Translate(TComponent* c);
+    // Translate(): runs `preTranslate`, the pass, then `postTranslate`, which runs also when
     // either of the first two fails (the failure then reaches the caller).
-    void Translate(TComponent* C, const TTranslateProc& PreTranslate,
-                   const TTranslateProc& PostTranslate);
+    void Translate(TComponent* c, const TTranslateProc& preTranslate,
+                   const TTranslateProc& postTranslate);
 
-    // CollectTexts(): adds to `Project` every text that Translate(C) would look up, by the
+    // CollectTexts(): adds to `project` every text that Translate(c) would look up, by the
     // same walk: a writable Caption's or Hint's source text (the text an earlier pass put
     // there was translated from; else its value) and a string list's whole text. A text the
     // project lacks becomes an entry with one empty translation per project language; each
-    // place adds an occurrence whose file is C's name (its class name when it has none), line
+    // place adds an occurrence whose file is `c`'s name (its class name when it has none), line
     // 0, and whose component is the name of the component through which the walk reached the
     // text. Reads the tree only: no text changes and no marker is made. nullptr adds nothing.
-    void CollectTexts(TComponent* C, TProject& Project) const;
+    void CollectTexts(TComponent* c, TProject& project) const;
 
 private:
     using TVisited = detail::PointerSet;
@@ -160,17 +160,17 @@ private:
     // could be found" or "No Language could be determined".
     TLanguage* DetermineLanguage(const Projects& projects, TLanguage* previous,
                                  const std::vector<TLanguage*>& provided) const;
-    // TranslateObject(): Root and everything below it, depth first, on a stack of its own.
-    void TranslateObject(TObject* Root, TComponent* RootOwner, TVisited& Visited);
+    // TranslateObject(): `root` and everything below it, depth first, on a stack of its own.
+    void TranslateObject(TObject* root, TComponent* rootOwner, TVisited& visited);
     // WalkTexts(): the walk of TranslateObject and CollectTexts. Calls
     // visit.Property(obj, markerOwner, prop) for each writable Caption and Hint, and
     // visit.Strings(strings, markerOwner) for each string list, in the order of the walk.
     // Defined (and only used) in TranslationWalk.cpp.
     template <class Visitor>
-    void WalkTexts(TObject* Root, TComponent* RootOwner, TVisited& Visited, Visitor& visit) const;
-    void TranslateProperty(TObject* Obj, TComponent* MarkerOwner, const TPropInfo& Prop);
-    String TranslateText(TObject* Obj, TComponent* MarkerOwner, const String& PropName,
-                         const String& Text);
+    void WalkTexts(TObject* root, TComponent* rootOwner, TVisited& visited, Visitor& visit) const;
+    void TranslateProperty(TObject* obj, TComponent* markerOwner, const TPropInfo& prop);
+    String TranslateText(TObject* obj, TComponent* markerOwner, const String& propName,
+                         const String& text);
 
     // Swaps in a new set of projects and current language, and marks the languages they
     // provide, while no Get is running.
@@ -206,6 +206,6 @@ String TranslateString(const String& s);
 
 // ReadStringProperty(): the current value of a string-kind property as UTF-16; empty for any
 // other kind.
-String ReadStringProperty(const TObject& Obj, const TPropInfo& Prop);
+String ReadStringProperty(const TObject& obj, const TPropInfo& prop);
 
 }  // namespace parvox

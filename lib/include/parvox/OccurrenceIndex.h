@@ -26,7 +26,7 @@ public:
     bool Add(TEntry& entry, const String& file, std::uint32_t line, const String& component);
     // Add(): the same for an occurrence made already, which the entry takes over (or which is
     // freed when the entry has its values): a step that moves occurrences holds no copies.
-    bool Add(TEntry& entry, std::unique_ptr<TOccurence> occurence);
+    bool Add(TEntry& entry, std::unique_ptr<TOccurence> occurrence);
     // Clear(): removes every occurrence of `entry`.
     void Clear(TEntry& entry);
 
@@ -35,7 +35,7 @@ private:
     // each of the many entries with one or two occurrences.
     struct Key {
         const TEntry* entry;
-        const TOccurence* occurence;
+        const TOccurence* occurrence;
     };
     struct Hash {
         std::size_t operator()(const Key& key) const;

@@ -153,8 +153,8 @@ class TOccurenceList : public TObjectListOf<TOccurence> {
 public:
     using TObjectListOf::Add;
     // Add(): takes over an occurrence passed as a raw pointer.
-    [[deprecated("pass a std::unique_ptr")]] int Add(TOccurence* occurence) {
-        return Add(std::unique_ptr<TOccurence>(occurence));
+    [[deprecated("pass a std::unique_ptr")]] int Add(TOccurence* occurrence) {
+        return Add(std::unique_ptr<TOccurence>(occurrence));
     }
 
     // ContainsFile(): whether some occurrence's file name equals `filename`, ASCII case
@@ -189,9 +189,9 @@ class TEntry : public TObject {
     // An empty entry for `name` with one empty translation per language of `languages`, e.g.
     // its project's DistinctLanguages(), as the reader gives every entry it reads.
     TEntry(String name, const std::vector<TLanguage*>& languages, TProject* project);
-    // An entry with one occurrence parsed from `occurenceLine`; raises EConvertError as
+    // An entry with one occurrence parsed from `occurrenceLine`; raises EConvertError as
     // TOccurence does, and then no entry exists.
-    TEntry(String name, StringView occurenceLine, TProject* project);
+    TEntry(String name, StringView occurrenceLine, TProject* project);
     ~TEntry() override;
 
     TProject* Project() const { return FProject; }

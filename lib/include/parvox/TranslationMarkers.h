@@ -15,7 +15,7 @@ namespace parvox {
 class TTextMarker : public TObject {
     PARVOX_DECLARE_CLASS()
 
-    TTextMarker(String Prop, String OriginalText, String TranslatedText);
+    TTextMarker(String prop, String originalText, String translatedText);
 
     const String& Prop() const { return FProp; }
     const String& OriginalText() const { return FOriginalText; }
@@ -33,27 +33,27 @@ private:
 class TTranslationMarker : public TComponent {
     PARVOX_DECLARE_CLASS()
 
-    // Joins AOwner's components (at the end) as the marker of Obj.
-    TTranslationMarker(TComponent* AOwner, TObject* Obj);
+    // Joins `owner`'s components (at the end) as the marker of `obj`.
+    TTranslationMarker(TComponent* owner, TObject* obj);
     ~TTranslationMarker() override;
 
     // Obj: the translated object, compared by identity only; never read, owned or watched.
     TObject* Obj() const { return FObj; }
-    void SetObj(TObject* Obj);
+    void SetObj(TObject* obj);
 
     // AddText(): appends a record, also when an equal one exists.
-    void AddText(const String& Prop, const String& OriginalText, const String& TranslatedText);
+    void AddText(const String& prop, const String& originalText, const String& translatedText);
     // FindText(): the OriginalText of the first record with exactly this Prop and
     // TranslatedText; empty when there is none.
-    String FindText(const String& Prop, const String& TranslatedText) const;
+    String FindText(const String& prop, const String& translatedText) const;
 
     int TextCount() const { return static_cast<int>(FRecords.size()); }
     // Texts(): the record at `index`, oldest first; EListError outside 0..TextCount-1.
     TTextMarker Texts(int index) const;
 
-    // FindMarker(): the first marker among Owner's components whose Obj is `Obj`; nullptr if
+    // FindMarker(): the first marker among `owner`'s components whose Obj is `obj`; nullptr if
     // none. Constant time: each owner keeps an index of its markers.
-    static TTranslationMarker* FindMarker(TComponent& Owner, const TObject* Obj);
+    static TTranslationMarker* FindMarker(TComponent& owner, const TObject* obj);
 
 private:
     // Every pass appends a record per text, so records are three numbers into a table of

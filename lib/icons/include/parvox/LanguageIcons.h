@@ -16,7 +16,7 @@ namespace parvox {
 class TLanguageIcon : public TObject {
     PARVOX_DECLARE_CLASS()
 
-    TLanguageIcon(String ID, int Index) : FID(std::move(ID)), FIndex(Index) {}
+    TLanguageIcon(String id, int index) : FID(std::move(id)), FIndex(index) {}
 
     const String& ID() const { return FID; }
     int Index() const { return FIndex; }
@@ -38,10 +38,10 @@ class TLanguageIcons : public TObject {
     // List(): the image list (16x16 images), owned by this object; controls may draw from it.
     TCustomImageList* List() const { return FList.get(); }
     // GetIconIndex(): the image index of the language with exactly this ID; -1 if none.
-    int GetIconIndex(StringView ID) const;
+    int GetIconIndex(StringView id) const;
     // CreateIcon(): a new icon holding a copy of that language's image, owned by the caller;
     // nullptr when the ID (compared exactly) has no image.
-    std::unique_ptr<TIcon> CreateIcon(StringView ID) const;
+    std::unique_ptr<TIcon> CreateIcon(StringView id) const;
 
     int Count() const { return static_cast<int>(FLanguageIcons.size()); }
 

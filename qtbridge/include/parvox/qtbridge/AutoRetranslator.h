@@ -15,10 +15,10 @@ class TLanguageManager;
 namespace qtbridge {
 
 // Opt-in: an application that creates one needs no per-widget code to switch language at run
-// time. It translates its windows with a TQtTreeTranslator of its own, now and after every
+// time. It translates its windows with a TreeTranslator of its own, now and after every
 // change of the current language or of the projects, whichever thread made the change:
 //
-//   parvox::qtbridge::TQtAutoRetranslator retranslator;
+//   parvox::qtbridge::AutoRetranslator retranslator;
 //   retranslator.Watch(&mainWindow);                 // translated now and after each switch
 //   ...
 //   parvox::LanguageManager->SetLanguage(u"fr");     // from a menu, or from any thread
@@ -35,11 +35,11 @@ namespace qtbridge {
 // rewritten text as one the application set, a source of its own: a text that other code
 // translated (from Qt's .qm files, say) is no source of any project, so it stays as that code
 // left it, and the window no longer follows the projects' language. Leave such a window to
-// its own code (with the bridge's TQtTranslator installed, retranslateUi() takes its texts
-// from the projects too), or take it out of the walk with TQtTreeTranslator::SetIgnored().
+// its own code (with the bridge's Translator installed, retranslateUi() takes its texts
+// from the projects too), or take it out of the walk with TreeTranslator::SetIgnored().
 //
 // Create, use and destroy it on the GUI thread, while a QApplication exists.
-class TQtAutoRetranslator : public QObject {
+class AutoRetranslator : public QObject {
     Q_OBJECT
 public:
     enum class Scope {
@@ -49,12 +49,12 @@ public:
 
     // `manager`: the manager to listen to and translate with; nullptr uses the process-wide
     // LanguageManager.
-    explicit TQtAutoRetranslator(Scope scope = Scope::WatchedWindows, QObject* parent = nullptr,
-                                 TLanguageManager* manager = nullptr);
-    // The same with the parent first, as Qt's own classes take it: new TQtAutoRetranslator(this).
-    explicit TQtAutoRetranslator(QObject* parent, Scope scope = Scope::WatchedWindows,
-                                 TLanguageManager* manager = nullptr);
-    ~TQtAutoRetranslator() override;
+    explicit AutoRetranslator(Scope scope = Scope::WatchedWindows, QObject* parent = nullptr,
+                              TLanguageManager* manager = nullptr);
+    // The same with the parent first, as Qt's own classes take it: new AutoRetranslator(this).
+    explicit AutoRetranslator(QObject* parent, Scope scope = Scope::WatchedWindows,
+                              TLanguageManager* manager = nullptr);
+    ~AutoRetranslator() override;
 
     // Watch(): translates `window` (and everything under it) now, emitting Retranslated(), and
     // again after every change until it is destroyed or unwatched. Watching a window twice
@@ -72,7 +72,7 @@ public:
     void RetranslateNow();
 
     // Walker(): the walker of the passes, to exclude classes (IgnoreClass) before the first.
-    TQtTreeTranslator& Walker();
+    TreeTranslator& Walker();
 
 signals:
     // Retranslated(): after each pass (of RetranslateNow(), Watch() and Translate()), e.g. to
@@ -83,6 +83,10 @@ private:
     class Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// The class's first name, kept for code written against it until the next release.
+using TQtAutoRetranslator [[deprecated("renamed parvox::qtbridge::AutoRetranslator")]] =
+    AutoRetranslator;
 
 }  // namespace qtbridge
 }  // namespace parvox

@@ -14,7 +14,7 @@ namespace qtbridge {
 // QCoreApplication::translate() call, and so uic's retranslateUi(), take its texts from the
 // Parvox projects in the manager's current language:
 //
-//   parvox::qtbridge::TQtTranslator translator;
+//   parvox::qtbridge::Translator translator;
 //   QCoreApplication::installTranslator(&translator);
 //
 // Texts are looked up as TranslateString() looks them up: by the source text alone (the
@@ -29,12 +29,12 @@ namespace qtbridge {
 //
 // translate() may be called from any thread, as tr() may. Create and destroy the translator
 // on the GUI thread, after the QCoreApplication and before it goes (remove it first).
-class TQtTranslator : public QTranslator {
+class Translator : public QTranslator {
     Q_OBJECT
 public:
     // `manager`: the manager to answer from; nullptr uses the process-wide LanguageManager.
-    explicit TQtTranslator(QObject* parent = nullptr, TLanguageManager* manager = nullptr);
-    ~TQtTranslator() override;
+    explicit Translator(QObject* parent = nullptr, TLanguageManager* manager = nullptr);
+    ~Translator() override;
 
     // translate(): the translation of `sourceText` (UTF-8) into the current language, or a
     // null QString when the projects have none.
@@ -47,6 +47,9 @@ private:
     class Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// The class's first name, kept for code written against it until the next release.
+using TQtTranslator [[deprecated("renamed parvox::qtbridge::Translator")]] = Translator;
 
 }  // namespace qtbridge
 }  // namespace parvox

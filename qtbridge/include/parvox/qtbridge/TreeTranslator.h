@@ -19,7 +19,7 @@ namespace qtbridge {
 // can be run again after each switch of language, as often as you like, and every text comes
 // back right:
 //
-//   parvox::qtbridge::TQtTreeTranslator walker;
+//   parvox::qtbridge::TreeTranslator walker;
 //   walker.Translate(&mainWindow);          // after building the window
 //   parvox::LanguageManager->SetLanguage(u"de");
 //   walker.Translate(&mainWindow);          // after each switch
@@ -70,7 +70,7 @@ namespace qtbridge {
 //   it.
 //
 // Use on the GUI thread only, like the widgets themselves. Not copyable.
-class TQtTreeTranslator {
+class TreeTranslator {
 public:
     // The name of the dynamic property that opts an object out of the walk, with everything
     // under it: obj->setProperty(kIgnoreProperty, true), or SetIgnored(obj).
@@ -78,10 +78,10 @@ public:
 
     // `manager`: the manager to translate with; nullptr uses the process-wide LanguageManager
     // at each pass (and a pass without one does nothing).
-    explicit TQtTreeTranslator(TLanguageManager* manager = nullptr);
-    ~TQtTreeTranslator();
-    TQtTreeTranslator(const TQtTreeTranslator&) = delete;
-    TQtTreeTranslator& operator=(const TQtTreeTranslator&) = delete;
+    explicit TreeTranslator(TLanguageManager* manager = nullptr);
+    ~TreeTranslator();
+    TreeTranslator(const TreeTranslator&) = delete;
+    TreeTranslator& operator=(const TreeTranslator&) = delete;
 
     // Translate(): one pass over `root` and everything under it; nullptr does nothing.
     void Translate(QObject* root);
@@ -128,6 +128,9 @@ private:
     class Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// The class's first name, kept for code written against it until the next release.
+using TQtTreeTranslator [[deprecated("renamed parvox::qtbridge::TreeTranslator")]] = TreeTranslator;
 
 }  // namespace qtbridge
 }  // namespace parvox

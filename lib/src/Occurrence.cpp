@@ -153,8 +153,8 @@ String TOccurence::GetString() const {
 }
 
 bool TOccurenceList::ContainsFile(StringView filename) const {
-    for (const TOccurence* occurence : *this) {
-        if (SameTextAscii(occurence->Filename(), filename)) return true;
+    for (const TOccurence* occurrence : *this) {
+        if (SameTextAscii(occurrence->Filename(), filename)) return true;
     }
     return false;
 }
@@ -168,8 +168,8 @@ bool TOccurenceList::ContainsFileFrom(const TStringList& files) const {
 
 String TOccurenceList::GetText() const {
     String text;
-    for (const TOccurence* occurence : *this) {
-        text += occurence->GetString();
+    for (const TOccurence* occurrence : *this) {
+        text += occurrence->GetString();
         text += u"\r\n";
     }
     return TrimControl(text);
