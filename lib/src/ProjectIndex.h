@@ -78,6 +78,8 @@ public:
     FormLookup Form(const ExtendedKey& key, std::uint64_t hash, int column,
                     TPluralCategory category) const;
 
+    // Empty(): whether the index holds no entry.
+    bool Empty() const { return arena_.empty(); }
     int Columns() const { return static_cast<int>(columns_.size()); }
     // Language(): the language of `column`, which must be a column of the index.
     const TLanguage* Language(int column) const { return columns_[static_cast<size_t>(column)]; }

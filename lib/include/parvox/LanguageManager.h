@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "parvox/Classes.h"
@@ -70,6 +72,16 @@ class TLanguageManager : public TObject {
     String GetPlural(const String& context, const String& s, const String& pluralSource,
                      std::int64_t n,
                      TContextFallback fallback = TContextFallback::ContextFree) const;
+
+    // Find(): the translation of `s` under the first of `contexts` (an empty context: the
+    // source's entry without one) whose entry has a text that is not empty in the current
+    // language; with a count `n`, the form of the category ICU's plural rules give `n` (an
+    // entry without plural forms answers with its translation). nullopt when none has one, so
+    // that a caller with fallbacks of its own can tell "translated as itself" from "not
+    // translated". Each project tries the contexts in order; a later project's answer replaces
+    // an earlier one's. May be called from any thread.
+    std::optional<String> Find(std::span<const String> contexts, const String& s,
+                               std::optional<std::int64_t> n = std::nullopt) const;
 
     // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
     // available or not; an ID the catalogue lacks changes nothing.
