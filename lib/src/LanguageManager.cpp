@@ -234,9 +234,9 @@ String TLanguageManager::GetPlural(const String& context, const String& s,
     return !result || result->empty() ? untranslated : String(*result);
 }
 
-std::optional<String> TLanguageManager::Find(std::span<const String> contexts, const String& s,
+std::optional<String> TLanguageManager::Find(std::span<const TContextStep> steps, const String& s,
                                              std::optional<std::int64_t> n) const {
-    // Hashed once per call, and only when some project could use it.
+    // Hashed once per call, and only when some project could use them.
     std::optional<std::uint64_t> plainHash;
     std::vector<std::uint64_t> keyHashes;
     detail::ReaderSlots::ReadLock lock(*FSync);
@@ -245,21 +245,22 @@ std::optional<String> TLanguageManager::Find(std::span<const String> contexts, c
     for (const auto& loaded : FProjects) {
         const int column = loaded->column;
         if (column < 0) continue;
-        const detail::ProjectIndex& extended = loaded->Extended();
-        const bool anyExtended = !extended.Empty();
+        const bool anyExtended = !loaded->Extended().Empty();
         if (anyExtended && keyHashes.empty()) {
-            for (const String& context : contexts) {
-                keyHashes.push_back(detail::ExtendedKey{context, s}.Hash());
+            for (const TContextStep& step : steps) {
+                keyHashes.push_back(detail::ExtendedKey{step.context, s}.Hash());
             }
         }
         const TPluralCategory category =
             n && anyExtended ? loaded->Rules(column).Select(*n) : TPluralCategory::Other;
-        for (std::size_t i = 0; i < contexts.size(); ++i) {
-            const String& context = contexts[i];
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const String& context = steps[i].context;
             // A context-free entry without a count is in the plain index, plural or not.
             if (anyExtended && (!context.empty() || n)) {
+                const detail::ProjectIndex& index =
+                    steps[i].group ? loaded->Groups() : loaded->Extended();
                 const auto found =
-                    extended.Form(detail::ExtendedKey{context, s}, keyHashes[i], column, category);
+                    index.Form(detail::ExtendedKey{context, s}, keyHashes[i], column, category);
                 if (found.entry || !context.empty()) {
                     if (found.text && !found.text->empty()) {
                         result = found.text;
@@ -268,7 +269,7 @@ std::optional<String> TLanguageManager::Find(std::span<const String> contexts, c
                     continue;
                 }
             }
-            if (!context.empty()) continue;
+            if (!context.empty() || steps[i].group) continue;
             if (!plainHash) plainHash = detail::IndexHash(s);
             if (auto plain = loaded->Index().Lookup(*plainHash, s, column);
                 plain && !plain->empty()) {

@@ -32,15 +32,16 @@ String QtContext(const char* qtClass, const char* disambiguation) {
     return out;
 }
 
-std::vector<String> QtLookupContexts(const char* qtClass, const char* disambiguation) {
-    std::vector<String> out;
-    out.push_back(QtContext(qtClass, disambiguation));
+std::vector<TContextStep> QtLookupSteps(const char* qtClass, const char* disambiguation) {
+    std::vector<TContextStep> out;
+    out.push_back({QtContext(qtClass, disambiguation)});
     if (disambiguation != nullptr && *disambiguation != '\0') {
-        out.push_back(FromQt(QString::fromUtf8(
-            disambiguation, static_cast<qsizetype>(std::strlen(disambiguation)))));
-        out.push_back(QtContext(qtClass, nullptr));
+        out.push_back({FromQt(QString::fromUtf8(
+            disambiguation, static_cast<qsizetype>(std::strlen(disambiguation))))});
+        out.push_back({QtContext(qtClass, nullptr)});
     }
-    out.emplace_back();
+    out.push_back({out.back().context, true});
+    out.push_back({});
     return out;
 }
 

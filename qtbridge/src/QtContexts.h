@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "parvox/LanguageManager.h"
 #include "parvox/Strings.h"
 
 namespace parvox::qtbridge::detail {
@@ -13,11 +14,12 @@ namespace parvox::qtbridge::detail {
 // A message without a disambiguation is "Class|".
 String QtContext(const char* qtClass, const char* disambiguation);
 
-// QtLookupContexts(): the contexts a tr() call tries, most specific first: the pair as Qt's
-// tools file it; with a disambiguation, the disambiguation alone (what extraction gives a
-// tr(s, disambiguation) call, as it cannot know the class), then the class without one (Qt's
-// own retry); last the entry without a context, so that a project without class contexts
-// answers tr() in every class.
-std::vector<String> QtLookupContexts(const char* qtClass, const char* disambiguation);
+// QtLookupSteps(): the lookups a tr() call tries, most specific first: the pair as Qt's tools
+// file it; with a disambiguation, the disambiguation alone (what extraction gives a
+// tr(s, disambiguation) call, as it cannot know the class); the class without a
+// disambiguation, then the class's first translated text of that source under any
+// disambiguation (Qt's own retries, in Qt's order); last the entry without a context, so
+// that a project without class contexts answers tr() in every class.
+std::vector<TContextStep> QtLookupSteps(const char* qtClass, const char* disambiguation);
 
 }  // namespace parvox::qtbridge::detail

@@ -44,10 +44,10 @@ QString Translator::translate(const char* context, const char* sourceText,
         QString::fromUtf8(sourceText, static_cast<qsizetype>(std::strlen(sourceText)));
     const String key(reinterpret_cast<const char16_t*>(source.utf16()),
                      static_cast<std::size_t>(source.size()));
-    const std::vector<String> contexts = detail::QtLookupContexts(context, disambiguation);
+    const std::vector<TContextStep> steps = detail::QtLookupSteps(context, disambiguation);
     // Qt passes -1 for a text without a count.
     const std::optional<String> result =
-        manager->Find(contexts, key, n >= 0 ? std::optional<std::int64_t>(n) : std::nullopt);
+        manager->Find(steps, key, n >= 0 ? std::optional<std::int64_t>(n) : std::nullopt);
     // Translated as itself: Qt shows the source either way, and a later translator may answer.
     if (!result || *result == key) return QString();
     return QString(reinterpret_cast<const QChar*>(result->data()),

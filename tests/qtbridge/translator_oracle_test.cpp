@@ -249,6 +249,10 @@ std::vector<FallbackCase> FallbackCases() {
         {"context_free_without_disambiguation", "Window", "", "free"},
         {"class_alone_without_disambiguation", "Door", "", "class alone"},
         {"escaped_pair", "A|B", "c~d", "escaped pair"},
+        {"class_group_first_translated", "Box", "", "box b"},
+        {"class_group_after_unknown_disambiguation", "Box", "zz", "box b"},
+        {"class_group_exact_still_wins", "Box", "c", "box c"},
+        {"class_group_only_its_own_class", "Bo", "", "free"},
         {"unescaped_spelling_is_another_pair", "A", "B|c~d", "free"},
     };
 }
@@ -265,6 +269,7 @@ TEST_P(TranslatorFallbackTest, TriesPairDisambiguationClassThenNoContext) {
         "primarylanguage=en",
         "",
         "[languages]",
+        "id=en",
         "id=de",
         "",
         "[entries]",
@@ -286,6 +291,18 @@ TEST_P(TranslatorFallbackTest, TriesPairDisambiguationClassThenNoContext) {
         "text_id=Open",
         "text_de=escaped pair",
         "context=A~|B|c~~d",
+        "",
+        "text_id=Open",
+        "text_de=",
+        "context=Box|a",
+        "",
+        "text_id=Open",
+        "text_de=box b",
+        "context=Box|b",
+        "",
+        "text_id=Open",
+        "text_de=box c",
+        "context=Box|c",
         "",
     });
     TLanguageManager manager;
