@@ -2,6 +2,7 @@
 #include "QtContexts.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 
 namespace parvox::qtbridge::detail {
@@ -12,37 +13,52 @@ String FromQt(const QString& text) {
                   static_cast<std::size_t>(text.size()));
 }
 
+// Appends `text` (UTF-8) to `out`; ASCII, as class names are, without a conversion.
+void AppendUtf8(String& out, const char* text, std::size_t length) {
+    const char* end = text + length;
+    if (std::all_of(text, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.append(text, end);
+        return;
+    }
+    out += FromQt(QString::fromUtf8(text, static_cast<qsizetype>(length)));
+}
+
 // Appends `part` with the two characters that delimit the pair escaped.
 void AppendEscaped(String& out, const char* part) {
     if (part == nullptr || *part == '\0') return;
-    const String text = FromQt(QString::fromUtf8(part, static_cast<qsizetype>(std::strlen(part))));
-    for (char16_t c : text) {
-        if (c == u'~' || c == u'|') out += u'~';
-        out += c;
+    const std::size_t start = out.size();
+    AppendUtf8(out, part, std::strlen(part));
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == u'~' || out[i] == u'|') out.insert(out.begin() + i++, u'~');
     }
+}
+
+void SetContext(TContextStep& step, const char* qtClass, const char* disambiguation, bool group) {
+    step.context.clear();
+    AppendEscaped(step.context, qtClass);
+    step.context += u'|';
+    AppendEscaped(step.context, disambiguation);
+    step.group = group;
 }
 
 }  // namespace
 
-String QtContext(const char* qtClass, const char* disambiguation) {
-    String out;
-    AppendEscaped(out, qtClass);
-    out += u'|';
-    AppendEscaped(out, disambiguation);
-    return out;
-}
-
-std::vector<TContextStep> QtLookupSteps(const char* qtClass, const char* disambiguation) {
-    std::vector<TContextStep> out;
-    out.push_back({QtContext(qtClass, disambiguation)});
-    if (disambiguation != nullptr && *disambiguation != '\0') {
-        out.push_back({FromQt(QString::fromUtf8(
-            disambiguation, static_cast<qsizetype>(std::strlen(disambiguation))))});
-        out.push_back({QtContext(qtClass, nullptr)});
+void QtLookupSteps(const char* qtClass, const char* disambiguation,
+                   std::vector<TContextStep>& steps) {
+    const bool disambiguated = disambiguation != nullptr && *disambiguation != '\0';
+    // Assigned in place, so that a vector kept between calls allocates nothing.
+    steps.resize(disambiguated ? 5 : 3);
+    std::size_t at = 0;
+    SetContext(steps[at++], qtClass, disambiguation, false);
+    if (disambiguated) {
+        steps[at].context.clear();
+        AppendUtf8(steps[at].context, disambiguation, std::strlen(disambiguation));
+        steps[at++].group = false;
+        SetContext(steps[at++], qtClass, nullptr, false);
     }
-    out.push_back({out.back().context, true});
-    out.push_back({});
-    return out;
+    SetContext(steps[at++], qtClass, nullptr, true);
+    steps[at].context.clear();
+    steps[at].group = false;
 }
 
 }  // namespace parvox::qtbridge::detail

@@ -44,7 +44,9 @@ QString Translator::translate(const char* context, const char* sourceText,
         QString::fromUtf8(sourceText, static_cast<qsizetype>(std::strlen(sourceText)));
     const String key(reinterpret_cast<const char16_t*>(source.utf16()),
                      static_cast<std::size_t>(source.size()));
-    const std::vector<TContextStep> steps = detail::QtLookupSteps(context, disambiguation);
+    // Kept per thread: tr() runs on any thread, and a lookup then allocates no steps.
+    thread_local std::vector<TContextStep> steps;
+    detail::QtLookupSteps(context, disambiguation, steps);
     // Qt passes -1 for a text without a count.
     const std::optional<String> result =
         manager->Find(steps, key, n >= 0 ? std::optional<std::int64_t>(n) : std::nullopt);
