@@ -234,6 +234,54 @@ String TLanguageManager::GetPlural(const String& context, const String& s,
     return !result || result->empty() ? untranslated : String(*result);
 }
 
+std::optional<String> TLanguageManager::Find(std::span<const TContextStep> steps, const String& s,
+                                             std::optional<std::int64_t> n) const {
+    // Hashed once per call, and only when some project could use them.
+    std::optional<std::uint64_t> plainHash;
+    std::vector<std::uint64_t> keyHashes;
+    detail::ReaderSlots::ReadLock lock(*FSync);
+    if (FCurrentLanguage == nullptr) return std::nullopt;
+    std::optional<StringView> result;
+    for (const auto& loaded : FProjects) {
+        const int column = loaded->column;
+        if (column < 0) continue;
+        const bool anyExtended = !loaded->Extended().Empty();
+        if (anyExtended && keyHashes.empty()) {
+            for (const TContextStep& step : steps) {
+                keyHashes.push_back(detail::ExtendedKey{step.context, s}.Hash());
+            }
+        }
+        const TPluralCategory category =
+            n && anyExtended ? loaded->Rules(column).Select(*n) : TPluralCategory::Other;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const String& context = steps[i].context;
+            // A context-free entry without a count is in the plain index, plural or not.
+            if (anyExtended && (!context.empty() || n)) {
+                const detail::ProjectIndex& index =
+                    steps[i].group ? loaded->Groups() : loaded->Extended();
+                const auto found =
+                    index.Form(detail::ExtendedKey{context, s}, keyHashes[i], column, category);
+                if (found.entry || !context.empty()) {
+                    if (found.text && !found.text->empty()) {
+                        result = found.text;
+                        break;
+                    }
+                    continue;
+                }
+            }
+            if (!context.empty() || steps[i].group) continue;
+            if (!plainHash) plainHash = detail::IndexHash(s);
+            if (auto plain = loaded->Index().Lookup(*plainHash, s, column);
+                plain && !plain->empty()) {
+                result = plain;
+                break;
+            }
+        }
+    }
+    if (!result) return std::nullopt;
+    return String(*result);
+}
+
 void TLanguageManager::SetLanguage(const String& language) {
     if (LanguageList == nullptr) return;
     if (TLanguage* found = LanguageList->FindLanguage(language)) SetCurrentLanguage(found);

@@ -98,11 +98,12 @@ ProjectIndex::ProjectIndex(const TProject& project, Kind kind)
         for (const TTranslation* t : *entry->Translations()) columnOf(t->Language(), position++);
     }
 
-    const std::size_t capacity = std::bit_ceil(static_cast<std::size_t>(entries.Count()) * 2 + 2);
-    slots_.resize(capacity);
-    mask_ = capacity - 1;
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
-
+    if (kind == Kind::Group) {
+        PutGroups(entries, columnOf);
+        arena_.shrink_to_fit();
+        return;
+    }
+    Reserve(static_cast<std::size_t>(entries.Count()));
     std::vector<const TTranslation*> first(columns_.size());
     for (const TEntry* entry : entries) {
         const bool extended = !entry->Context().empty() || entry->IsPlural();
@@ -141,6 +142,77 @@ ProjectIndex::ProjectIndex(const TProject& project, Kind kind)
     arena_.shrink_to_fit();
 }
 
+void ProjectIndex::Reserve(std::size_t records) {
+    const std::size_t capacity = std::bit_ceil(records * 2 + 2);
+    slots_.resize(capacity);
+    mask_ = capacity - 1;
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+}
+
+namespace {
+
+// GroupLength(): the length of the group of `context` (see TContextStep), 0 when it has none.
+std::size_t GroupLength(StringView context) {
+    for (std::size_t i = 0; i < context.size(); ++i) {
+        if (context[i] == u'~') {
+            ++i;  // escapes the next character, whichever it is
+        } else if (context[i] == u'|') {
+            return i + 1 < context.size() ? i + 1 : 0;
+        }
+    }
+    return 0;
+}
+
+struct GroupKeyHash {
+    std::size_t operator()(const std::pair<StringView, StringView>& key) const {
+        return static_cast<std::size_t>(ExtendedKey{key.first, key.second}.Hash());
+    }
+};
+
+}  // namespace
+
+void ProjectIndex::PutGroups(const TEntryList& entries,
+                             const std::function<int(const TLanguage*, std::size_t)>& columnOf) {
+    // The entries of each group and source, in project order: each column takes the first
+    // one translated in it.
+    std::unordered_map<std::pair<StringView, StringView>, std::size_t, GroupKeyHash> groupOf;
+    std::vector<std::pair<ExtendedKey, std::vector<const TEntry*>>> groups;
+    for (const TEntry* entry : entries) {
+        const std::size_t length = GroupLength(entry->Context());
+        if (length == 0) continue;
+        const std::pair<StringView, StringView> key{StringView(entry->Context()).substr(0, length),
+                                                    entry->Name()};
+        auto [at, added] = groupOf.try_emplace(key, groups.size());
+        if (added) groups.push_back({ExtendedKey{key.first, key.second}, {}});
+        groups[at->second].second.push_back(entry);
+    }
+    Reserve(groups.size());
+    std::vector<const TTranslation*> first(columns_.size());
+    for (const auto& [key, members] : groups) {
+        if (arena_.size() >= kNone - 1 || key.size() >= kNone - 1) {
+            throw Exception("The project is too large to load");
+        }
+        const std::uint64_t hash = key.Hash();
+        const std::size_t at = FindSlot(hash, key);
+        slots_[at] = Slot{Tag(hash), static_cast<std::uint32_t>(arena_.size() + 1)};
+        Put(static_cast<std::uint32_t>(key.size()));
+        key.AppendTo(arena_);
+        const bool plural = std::any_of(members.begin(), members.end(),
+                                        [](const TEntry* e) { return e->IsPlural(); });
+        arena_.push_back(plural ? 1 : 0);
+        std::fill(first.begin(), first.end(), nullptr);
+        for (const TEntry* entry : members) {
+            std::size_t position = 0;
+            for (const TTranslation* t : *entry->Translations()) {
+                const TTranslation*& translation =
+                    first[static_cast<std::size_t>(columnOf(t->Language(), position++))];
+                if (translation == nullptr && !t->Translation().empty()) translation = t;
+            }
+        }
+        PutTranslations(first);
+    }
+}
+
 void ProjectIndex::PutTranslations(const std::vector<const TTranslation*>& first) {
     for (const TTranslation* translation : first) {
         for (int c = forms_ == 1 ? kPluralCategoryCount - 1 : 0; c < kPluralCategoryCount; ++c) {
@@ -167,7 +239,9 @@ int ProjectIndex::Column(const TLanguage* language) const {
 }
 
 LoadedProject::LoadedProject(std::unique_ptr<TProject> project)
-    : index_(*project), extended_(*project, ProjectIndex::Kind::Extended) {
+    : index_(*project),
+      extended_(*project, ProjectIndex::Kind::Extended),
+      groups_(*project, ProjectIndex::Kind::Group) {
     // A hostile project may list one language very many times.
     std::unordered_set<const TLanguage*> seen;
     for (TLanguage* language : *project->Languages()) {

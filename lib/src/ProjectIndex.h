@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,10 +50,12 @@ struct ExtendedKey {
 // (a plural entry by its translations, the forms for "other", as an older reader sees it); the
 // extended index holds the entries with a context or plural forms by their ExtendedKey, and
 // per column the forms of all six plural categories (a translation without forms has only
-// "other"). Both number the columns alike.
+// "other"). A group index holds one record per context group and source (see TContextStep),
+// keyed by the group as context, with per column the forms of the group's first entry
+// translated in it. All number the columns alike.
 class ProjectIndex {
 public:
-    enum class Kind { Plain, Extended };
+    enum class Kind { Plain, Extended, Group };
 
     explicit ProjectIndex(const TProject& project, Kind kind = Kind::Plain);
 
@@ -78,6 +81,8 @@ public:
     FormLookup Form(const ExtendedKey& key, std::uint64_t hash, int column,
                     TPluralCategory category) const;
 
+    // Empty(): whether the index holds no entry.
+    bool Empty() const { return arena_.empty(); }
     int Columns() const { return static_cast<int>(columns_.size()); }
     // Language(): the language of `column`, which must be a column of the index.
     const TLanguage* Language(int column) const { return columns_[static_cast<size_t>(column)]; }
@@ -99,6 +104,11 @@ private:
     // PutTranslations(): the texts of one record after its key, from the first translation of
     // each column (nullptr: none).
     void PutTranslations(const std::vector<const TTranslation*>& first);
+    // Reserve(): empty slots for `records` records.
+    void Reserve(std::size_t records);
+    // PutGroups(): the records of a group index.
+    void PutGroups(const TEntryList& entries,
+                   const std::function<int(const TLanguage*, std::size_t)>& columnOf);
 
     struct Slot {
         std::uint32_t tag = 0;     // low bits of the text's IndexHash
@@ -131,6 +141,8 @@ public:
     const ProjectIndex& Index() const { return index_; }
     // Extended(): the index of entries with a context or plural forms.
     const ProjectIndex& Extended() const { return extended_; }
+    // Groups(): the index of context groups.
+    const ProjectIndex& Groups() const { return groups_; }
     // Rules(): the plural rules of the language of `column`, found at the first plural lookup
     // in it (building them costs more than loading a small project); any thread may ask.
     const PluralRules& Rules(int column) const;
@@ -140,6 +152,7 @@ private:
     std::vector<TLanguage*> languages_;
     ProjectIndex index_;
     ProjectIndex extended_;
+    ProjectIndex groups_;
     mutable std::unique_ptr<std::atomic<const PluralRules*>[]> rules_;
 };
 

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <cstring>
+#include <optional>
 
 #include "ChangeRelay.h"
+#include "QtContexts.h"
 #include "parvox/LanguageManager.h"
 
 namespace parvox::qtbridge {
@@ -34,18 +36,24 @@ Translator::Translator(QObject* parent, TLanguageManager* manager)
 
 Translator::~Translator() = default;
 
-QString Translator::translate(const char* /*context*/, const char* sourceText,
-                              const char* /*disambiguation*/, int /*n*/) const {
+QString Translator::translate(const char* context, const char* sourceText,
+                              const char* disambiguation, int n) const {
     const TLanguageManager* manager = d_->Manager();
     if (manager == nullptr || sourceText == nullptr || *sourceText == '\0') return QString();
     const QString source =
         QString::fromUtf8(sourceText, static_cast<qsizetype>(std::strlen(sourceText)));
     const String key(reinterpret_cast<const char16_t*>(source.utf16()),
                      static_cast<std::size_t>(source.size()));
-    const String result = manager->Get(key);
-    if (result == key) return QString();
-    return QString(reinterpret_cast<const QChar*>(result.data()),
-                   static_cast<qsizetype>(result.size()));
+    // Kept per thread: tr() runs on any thread, and a lookup then allocates no steps.
+    thread_local std::vector<TContextStep> steps;
+    detail::QtLookupSteps(context, disambiguation, steps);
+    // Qt passes -1 for a text without a count.
+    const std::optional<String> result =
+        manager->Find(steps, key, n >= 0 ? std::optional<std::int64_t>(n) : std::nullopt);
+    // Translated as itself: Qt shows the source either way, and a later translator may answer.
+    if (!result || *result == key) return QString();
+    return QString(reinterpret_cast<const QChar*>(result->data()),
+                   static_cast<qsizetype>(result->size()));
 }
 
 bool Translator::isEmpty() const {

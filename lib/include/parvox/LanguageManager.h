@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "parvox/Classes.h"
@@ -43,6 +45,18 @@ enum class TContextFallback {
     None,
 };
 
+// One step of TLanguageManager::Find.
+struct TContextStep {
+    // The context whose entry the step finds (empty: the source's entry without a context).
+    String context;
+    // Whether the step instead finds, among the entries of the group `context` names, the
+    // first (in project order) translated in the current language. A context's group is its
+    // text up to and including its first '|' that no '~' escapes ("~~" is an escaped '~'),
+    // when more follows: the entries "Dialog|verb" and "Dialog|noun" are of group "Dialog|",
+    // as Qt's tools file a class's disambiguated texts.
+    bool group = false;
+};
+
 class TLanguageManager : public TObject {
     PARVOX_DECLARE_CLASS()
 
@@ -70,6 +84,15 @@ class TLanguageManager : public TObject {
     String GetPlural(const String& context, const String& s, const String& pluralSource,
                      std::int64_t n,
                      TContextFallback fallback = TContextFallback::ContextFree) const;
+
+    // Find(): the translation of `s` by the first of `steps` (in order) that finds an entry
+    // with a text that is not empty in the current language; with a count `n`, the form of the
+    // category ICU's plural rules give `n` (an entry without plural forms answers with its
+    // translation). nullopt when no step finds one, so that a caller with fallbacks of its own
+    // can tell "translated as itself" from "not translated". Each project tries the steps in
+    // order; a later project's answer replaces an earlier one's. May be called from any thread.
+    std::optional<String> Find(std::span<const TContextStep> steps, const String& s,
+                               std::optional<std::int64_t> n = std::nullopt) const;
 
     // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
     // available or not; an ID the catalogue lacks changes nothing.

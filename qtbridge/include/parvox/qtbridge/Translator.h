@@ -17,10 +17,15 @@ namespace qtbridge {
 //   parvox::qtbridge::Translator translator;
 //   QCoreApplication::installTranslator(&translator);
 //
-// Texts are looked up as TranslateString() looks them up: by the source text alone (the
-// context, the disambiguation and the plural count are not part of a Parvox entry; Qt still
-// replaces %n in the result). A source without a translation gives a null QString, so that Qt
-// tries the next translator and falls back to the source text.
+// Qt's class and disambiguation name an entry's context as Qt's tools write them into PO:
+// "Class|disambiguation" ("Class|" without one; '|' inside either part written "~|", '~'
+// written "~~"). A call tries the entry of that context, then of the disambiguation alone,
+// of "Class|", the class's first translated text under any disambiguation (as Qt's own
+// translator does), and last the source's entry without a context: a project without class
+// contexts answers tr() in every class. A count `n` (not -1) picks the entry's plural form
+// for n's CLDR category in the current language; Qt replaces %n in the result. A source
+// without a translation gives a null QString, so that Qt tries the next translator and falls
+// back to the source text.
 //
 // After each change of the current language or of the projects (whichever thread made it),
 // it sends QEvent::LanguageChange to the application on the GUI thread, as installing a
@@ -36,8 +41,8 @@ public:
     explicit Translator(QObject* parent = nullptr, TLanguageManager* manager = nullptr);
     ~Translator() override;
 
-    // translate(): the translation of `sourceText` (UTF-8) into the current language, or a
-    // null QString when the projects have none.
+    // translate(): the translation of `sourceText` (UTF-8) into the current language, found
+    // as above, or a null QString when the projects have none (or it reads as the source).
     QString translate(const char* context, const char* sourceText,
                       const char* disambiguation = nullptr, int n = -1) const override;
     // isEmpty(): false: the translator always answers from whatever the manager holds.
