@@ -199,12 +199,8 @@ const TTranslation& In(const TEntry& entry, StringView id) {
 std::string PolishOf(const TEntry& entry) {
     const TTranslation& t = In(entry, u"pl");
     if (!entry.IsPlural()) return ToUtf8(t.Translation());
-    std::string out;
-    for (C category : {C::One, C::Few, C::Many, C::Other}) {
-        if (!out.empty()) out += "|";
-        out += ToUtf8(t.PluralForm(category));
-    }
-    return out;
+    return ToUtf8(t.PluralForm(C::One)) + "|" + ToUtf8(t.PluralForm(C::Few)) + "|" +
+           ToUtf8(t.PluralForm(C::Many)) + "|" + ToUtf8(t.PluralForm(C::Other));
 }
 
 const std::string kPolishForms =
@@ -375,7 +371,7 @@ TEST(PluralImport, RefusalNamesTheMessageAndTheCategories) {
     const ImportReport report = ApplyCatalogue(*project, *Language(u"pl"), catalogue, {});
     std::ostringstream out;
     tool::PrintReport(report, "f.po", out);
-    EXPECT_NE(out.str().find("f.po:8: plural forms refused: the file's Plural-Forms does not "
+    EXPECT_NE(out.str().find("f.po:7: plural forms refused: the file's Plural-Forms does not "
                              "match the language: '%n file' (Plural-Forms gives msgstr[1] to "
                              "n = 0 (many) and to n = 2 (few) in pl"),
               std::string::npos)

@@ -215,7 +215,7 @@ private:
     }
 
     // SetForms(): the unit's forms as `translation`'s, each category the file lacks with the
-    // last form; whether any changed.
+    // form for most counts; whether any changed.
     bool SetForms(TTranslation& translation, const ExchangeUnit& unit,
                   const std::vector<TPluralCategory>& categories) {
         std::array<std::optional<String>, kPluralCategoryCount> forms;
@@ -224,11 +224,22 @@ private:
                 forms[static_cast<size_t>(categories[f])] = FromUtf8(unit.forms[f]);
             }
         }
-        const TPluralCategories needed = PluralRules::For(language_.ID()).Categories();
-        if (!unit.forms.back().empty()) {
+        // The form for most counts fills the categories the file has no form for.
+        const PluralRules& rules = PluralRules::For(language_.ID());
+        std::array<int, kPluralCategoryCount> counts{};
+        for (std::int64_t n = 0; n <= 1000; ++n) ++counts[static_cast<size_t>(rules.Select(n))];
+        size_t most = 0;
+        for (size_t f = 1; f < categories.size(); ++f) {
+            if (counts[static_cast<size_t>(categories[f])] >
+                counts[static_cast<size_t>(categories[most])]) {
+                most = f;
+            }
+        }
+        if (!unit.forms[most].empty()) {
             for (int c = 0; c < kPluralCategoryCount; ++c) {
-                if ((needed & PluralBit(static_cast<TPluralCategory>(c))) != 0 && !forms[c]) {
-                    forms[static_cast<size_t>(c)] = FromUtf8(unit.forms.back());
+                if ((rules.Categories() & PluralBit(static_cast<TPluralCategory>(c))) != 0 &&
+                    !forms[static_cast<size_t>(c)]) {
+                    forms[static_cast<size_t>(c)] = FromUtf8(unit.forms[most]);
                 }
             }
         }
@@ -332,10 +343,12 @@ private:
         if (!options_.add) {
             if (normalized_.empty()) {
                 for (TEntry* entry : *project_.Entries()) {
-                    normalized_.try_emplace(Normalized(entry->Name()), entry);
+                    normalized_.try_emplace(EntryKey(entry->Context(), Normalized(entry->Name())),
+                                            entry);
                 }
             }
-            if (auto it = normalized_.find(Normalized(source)); it != normalized_.end()) {
+            if (auto it = normalized_.find(EntryKey(context, Normalized(source)));
+                it != normalized_.end()) {
                 return Report(UnitIssue::SourceDiffers, unit, source,
                               "the project has " + Excerpt(it->second->Name()));
             }

@@ -57,7 +57,7 @@ constexpr std::string_view kHelp =
     "  - plural messages for an entry without plural forms, and the other way round;\n"
     "  - plural messages whose forms do not match LANG's categories (the file's\n"
     "    Plural-Forms, or the usual one of LANG when it has none), with the form and\n"
-    "    the categories; a category no form stands for gets the last form;\n"
+    "    the categories; a category no form stands for gets the form most counts take;\n"
     "  - inline XLIFF markup, texts the\n"
     "    project file would read back differently (a backslash before r or n), and\n"
     "    a second message for an entry;\n"

@@ -520,6 +520,24 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
     out.Attribute("target-language", XmlSafe(catalogue.targetLanguage));
     out.Attribute("datatype", "plaintext");
     out.Start("body");
+    // Tools built on the translate toolkit read plural groups only in a file that starts with
+    // a PO header unit, which also carries the forms' order; readers skip it.
+    if (!catalogue.pluralForms.empty()) {
+        const std::string header = "Language: " + XmlSafe(catalogue.targetLanguage) +
+                                   "\nPlural-Forms: " + catalogue.pluralForms + "\n";
+        out.Start("trans-unit");
+        out.Attribute("id", "0");
+        out.Attribute("restype", "x-gettext-domain-header");
+        out.Attribute("approved", "no");
+        out.Attribute("xml:space", "preserve");
+        out.Start("source");
+        out.Text(header);
+        out.End();
+        out.Start("target");
+        out.Text(header);
+        out.End();
+        out.End();
+    }
     size_t number = 0;
     for (const ExchangeUnit& unit : catalogue.units) {
         ++number;
@@ -539,6 +557,10 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
         out.Attribute("id", id);
         out.Attribute("restype", kPluralGroup);
         if (unit.context) out.Attribute("resname", XmlSafe(*unit.context));
+        // The translate toolkit takes a group that is not approved as fuzzy.
+        bool complete = unit.state == UnitState::Translated;
+        for (const std::string& form : unit.forms) complete = complete && !form.empty();
+        if (complete) out.Attribute("approved", "yes");
         for (size_t f = 0; f < unit.forms.size(); ++f) {
             WriteUnit(out, unit, id + "[" + std::to_string(f) + "]",
                       f == 0 ? unit.source : unit.pluralSource, unit.forms[f], f == 0);
