@@ -155,11 +155,17 @@ INSTANTIATE_TEST_SUITE_P(Exchange, FormCategoriesTest, ::testing::ValuesIn(Forms
 TEST(PluralExpression, DeepNestingIsRefused) {
     std::string error;
     const std::string deep =
-        "nplurals=2; plural=" + std::string(100000, '(') + "n" + std::string(100000, ')') + ";";
+        "nplurals=2; plural=" + std::string(400, '(') + "n" + std::string(400, ')') + ";";
     EXPECT_FALSE(tool::PluralExpression::Parse(deep, error));
     EXPECT_NE(error.find("nested too deep"), std::string::npos) << error;
-    const std::string negations = "nplurals=2; plural=" + std::string(100000, '!') + "n;";
+    const std::string negations = "nplurals=2; plural=" + std::string(500, '!') + "n;";
     EXPECT_FALSE(tool::PluralExpression::Parse(negations, error));
+    EXPECT_NE(error.find("nested too deep"), std::string::npos) << error;
+    // A long chain of operators is no deeper for the parser, but each count walks it.
+    std::string chain = "nplurals=2; plural=n";
+    while (chain.size() < 2000) chain += "+n";
+    EXPECT_FALSE(tool::PluralExpression::Parse(chain + ";", error));
+    EXPECT_NE(error.find("longer than 1024 bytes"), std::string::npos) << error;
 }
 
 // ---- Import
@@ -315,6 +321,23 @@ std::vector<PluralImportCase> PluralImportCases() {
          "</body></file></xliff>\n",
          {"", "Otw\xC3\xB3rz", "%n plik|%n pliki|%n plik\xC3\xB3w|%n plik\xC3\xB3w", kNothing, ""},
          {}},
+        // The header unit of the translate toolkit's XLIFF numbers the forms.
+        {"XliffHeaderUnitOrdersTheForms",
+         true,
+         "<xliff version=\"1.1\" xmlns=\"urn:oasis:names:tc:xliff:document:1.1\">\n"
+         "<file original=\"t.po\" source-language=\"en-US\" datatype=\"po\"><body>\n"
+         "<trans-unit id=\"1\" restype=\"x-gettext-domain-header\"><source>x</source>"
+         "<target>Language: pl\nPlural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10&gt;=2 "
+         "&amp;&amp; n%10&lt;=4 &amp;&amp; (n%100&lt;10 || n%100&gt;=20) ? 2 : 1);\n</target>"
+         "</trans-unit>\n"
+         "<group restype=\"x-gettext-plurals\" id=\"2\" approved=\"yes\">\n"
+         "<trans-unit id=\"2[0]\"><source>%n file</source><target>a</target></trans-unit>\n"
+         "<trans-unit id=\"2[1]\"><source>%n files</source><target>c</target></trans-unit>\n"
+         "<trans-unit id=\"2[2]\"><source>%n files</source><target>b</target></trans-unit>\n"
+         "</group>\n"
+         "</body></file></xliff>\n",
+         {"", "", "a|b|c|c", kNothing, ""},
+         {}},
         // Qt's class groups give the context that Qt's tools write into PO.
         {"XliffQtClassGroups",
          true,
@@ -438,9 +461,11 @@ std::vector<RoundTripCase> RoundTripCases() {
          false},
         {"MsgcatPolish", u"pl", "msgcat --use-first -o back.po out.po", false, false, true},
         {"XliffPolish", u"pl", "cp out.xlf back.xlf", true, true, true},
-        // The translate toolkit keeps the plural groups, though not msgctxt in its XLIFF.
+        // The translate toolkit keeps the plural forms both ways, though not msgctxt.
         {"XliffThroughXliff2poPolish", u"pl", "xliff2po -i out.xlf -o back.po >tt.log 2>&1", true,
          false, true},
+        {"PoThroughPo2xliffPolish", u"pl", "po2xliff -i out.po -o back.xlf >tt.log 2>&1", false,
+         true, true},
     };
 }
 
@@ -464,8 +489,8 @@ TEST_P(PluralRoundTripTest, GivesEveryFormBack) {
     std::ostringstream shown;
     tool::PrintReport(report, "back", shown);
 
-    const bool contexts =
-        c.xliffBack || std::string(c.through).find("xliff2po") == std::string::npos;
+    // The translate toolkit's converters drop msgctxt.
+    const bool contexts = std::string(c.through).find("xliff") == std::string::npos;
     for (int i = 0; i < project->Entries()->Count(); ++i) {
         const TEntry& want = *(*project->Entries())[i];
         const TEntry& got = *(*target->Entries())[i];

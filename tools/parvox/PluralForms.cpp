@@ -65,6 +65,9 @@ const Usual kUsual[] = {
      {C::Zero, C::One, C::Two, C::Few, C::Many, C::Other}},
 };
 
+// The longest Plural-Forms value read; the usual ones are under 150 bytes.
+constexpr size_t kMaxHeaderBytes = 1024;
+
 // Counts whose categories decide a form that the expression does not come from the table.
 constexpr std::uint64_t kCheckedCounts = 1000;
 
@@ -255,6 +258,12 @@ private:
 
 std::optional<PluralExpression> PluralExpression::Parse(std::string_view header,
                                                         std::string& error) {
+    // Import evaluates the expression for a thousand counts, recursing along its operators:
+    // a bounded length bounds both the time and the stack.
+    if (header.size() > kMaxHeaderBytes) {
+        error = "longer than " + std::to_string(kMaxHeaderBytes) + " bytes";
+        return std::nullopt;
+    }
     auto field = [&](std::string_view name) -> std::optional<std::string_view> {
         for (size_t at = header.find(name); at != std::string_view::npos;
              at = header.find(name, at + 1)) {

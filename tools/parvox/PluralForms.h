@@ -33,7 +33,8 @@ std::optional<std::vector<TPluralCategory>> UsualCategories(std::string_view lan
 class PluralExpression {
 public:
     // Parse(): the value `header`; nothing, with `error` saying why, when it is not of the form
-    // "nplurals=N; plural=EXPR;" with N from 1 to 6 and EXPR a C expression of n.
+    // "nplurals=N; plural=EXPR;" with N from 1 to 6 and EXPR a C expression of n, or when it
+    // is longer than 1024 bytes.
     static std::optional<PluralExpression> Parse(std::string_view header, std::string& error);
 
     int Count() const { return count_; }

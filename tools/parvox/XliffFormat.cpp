@@ -30,6 +30,7 @@ constexpr const char* kNoteFrom = "parvox";
 constexpr const char* kMessageContext = "x-gettext-msgctxt";
 constexpr const char* kPluralGroup = "x-gettext-plurals";
 constexpr const char* kQtClassGroup = "x-trolltech-linguist-context";
+constexpr const char* kHeaderUnit = "x-gettext-domain-header";
 
 const xmlChar* X(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
@@ -435,6 +436,28 @@ private:
         }
     }
 
+    void HeaderUnit(const xmlNode* node) {
+        const xmlNode* text = Child(node, "target");
+        if (text == nullptr) text = Child(node, "source");
+        if (text == nullptr || !catalogue_.pluralForms.empty()) return;
+        bool markup = false;
+        const std::string header = Text(text, markup);
+        constexpr std::string_view kField = "Plural-Forms:";
+        for (size_t at = 0; at < header.size();) {
+            const size_t end = std::min(header.find('\n', at), header.size());
+            const std::string_view line = std::string_view(header).substr(at, end - at);
+            if (line.substr(0, kField.size()) == kField) {
+                const size_t begin = line.find_first_not_of(" \t", kField.size());
+                if (begin != std::string_view::npos) {
+                    catalogue_.pluralForms = std::string(line.substr(begin));
+                    catalogue_.pluralFormsLine = Line(node);
+                }
+                return;
+            }
+            at = end + 1;
+        }
+    }
+
     // A trans-unit or a group of plural forms, read whole.
     void Unit(const xmlNode* node) {
         if (node == nullptr) return;  // the reader failed; its error is reported
@@ -447,9 +470,12 @@ private:
         }
         if (IsXliff(node, "group")) {
             catalogue_.units.push_back(PluralUnit(node, file_, qtClass));
-        } else if (Attribute(node, "translate") == "no" ||
-                   Attribute(node, "restype") == "x-gettext-domain-header") {
-            // A PO header, as the translate toolkit carries it, is no text to translate.
+        } else if (Attribute(node, "restype") == kHeaderUnit) {
+            // A PO header, as the translate toolkit carries it, is no text to translate; its
+            // Plural-Forms numbers the forms of the plural groups.
+            ++catalogue_.ignored;
+            HeaderUnit(node);
+        } else if (Attribute(node, "translate") == "no") {
             ++catalogue_.ignored;
         } else {
             catalogue_.units.push_back(ReadUnit(node, file_, qtClass));
@@ -527,7 +553,7 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
                                    "\nPlural-Forms: " + catalogue.pluralForms + "\n";
         out.Start("trans-unit");
         out.Attribute("id", "0");
-        out.Attribute("restype", "x-gettext-domain-header");
+        out.Attribute("restype", kHeaderUnit);
         out.Attribute("approved", "no");
         out.Attribute("xml:space", "preserve");
         out.Start("source");
