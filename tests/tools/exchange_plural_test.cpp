@@ -383,6 +383,16 @@ TEST_P(PluralImportTest, SetsEachFormAsItsCategory) {
 INSTANTIATE_TEST_SUITE_P(Exchange, PluralImportTest, ::testing::ValuesIn(PluralImportCases()),
                          CaseName());
 
+// A form the file cannot carry (Polish fractions) that the project has stays as it is.
+TEST(PluralImport, KeepsTheFormsTheFileCannotCarry) {
+    auto project = PluralProject();
+    TEntry& files = *(*project->Entries())[2];
+    const_cast<TTranslation&>(In(files, u"pl")).SetPluralForm(C::Other, u"%n pliku");
+    const ExchangeCatalogue catalogue = tool::ReadPo(PolishPo(kPolishForms, kFiles), "f.po");
+    ApplyCatalogue(*project, *Language(u"pl"), catalogue, {});
+    EXPECT_EQ(PolishOf(files), "%n plik|%n pliki|%n plik\xC3\xB3w|%n pliku");
+}
+
 // The report names the message and the categories that would have gone wrong.
 TEST(PluralImport, RefusalNamesTheMessageAndTheCategories) {
     auto project = PluralProject();

@@ -214,8 +214,8 @@ private:
         return categories;
     }
 
-    // SetForms(): the unit's forms as `translation`'s, each category the file lacks with the
-    // form for most counts; whether any changed.
+    // SetForms(): the unit's forms as `translation`'s, each empty category the file lacks with
+    // the form for most counts; whether any changed.
     bool SetForms(TTranslation& translation, const ExchangeUnit& unit,
                   const std::vector<TPluralCategory>& categories) {
         std::array<std::optional<String>, kPluralCategoryCount> forms;
@@ -224,7 +224,8 @@ private:
                 forms[static_cast<size_t>(categories[f])] = FromUtf8(unit.forms[f]);
             }
         }
-        // The form for most counts fills the categories the file has no form for.
+        // The form for most counts fills the categories the file has no form for, where the
+        // translation has none yet (a translator may have written Polish's form for fractions).
         const PluralRules& rules = PluralRules::For(language_.ID());
         std::array<int, kPluralCategoryCount> counts{};
         for (std::int64_t n = 0; n <= 1000; ++n) ++counts[static_cast<size_t>(rules.Select(n))];
@@ -237,8 +238,9 @@ private:
         }
         if (!unit.forms[most].empty()) {
             for (int c = 0; c < kPluralCategoryCount; ++c) {
-                if ((rules.Categories() & PluralBit(static_cast<TPluralCategory>(c))) != 0 &&
-                    !forms[static_cast<size_t>(c)]) {
+                const auto category = static_cast<TPluralCategory>(c);
+                if ((rules.Categories() & PluralBit(category)) != 0 &&
+                    !forms[static_cast<size_t>(c)] && translation.PluralForm(category).empty()) {
                     forms[static_cast<size_t>(c)] = FromUtf8(unit.forms[most]);
                 }
             }

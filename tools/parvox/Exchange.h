@@ -180,7 +180,8 @@ struct ImportReport {
 // context names the entry with that context and source text. A plural unit sets the forms of
 // the categories its file's Plural-Forms gives them (the usual one of the language when the
 // file has none), and each category of the language that no form stands for (such as Polish
-// "other", for fractions) gets the form that most counts take (Polish "many").
+// "other", for fractions) and that the translation has no text for yet gets the form that
+// most counts take (Polish "many").
 // Texts are valid UTF-8
 // (the readers check). Time linear in the entries and units.
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
