@@ -132,12 +132,13 @@ std::vector<ImportCase> ImportCases() {
          kBefore,
          {{UnitIssue::SourceDiffers, 1}},
          0},
-        {"PoForeignContextRefused",
+        // A context names another text than the context-free entry with the same source.
+        {"PoOtherContextIsAnotherText",
          false,
          Po("msgctxt \"menu\"\nmsgid \"Save\"\nmsgstr \"Speichern\"\n"),
          {},
          kBefore,
-         {{UnitIssue::ForeignContext, 1}},
+         {{UnitIssue::NotInProject, 1}},
          0},
         {"PoBackslashBeforeNRefused",
          false,
@@ -582,7 +583,8 @@ TEST(ImportReportLines, NameFileAndLine) {
     const ExchangeCatalogue catalogue =
         tool::ReadPo(Po("msgid \"\"\n\"Two\\n\"\n\"lines \"\nmsgstr \"Zwei\"\n\n"  // line 6
                         "#, fuzzy\nmsgid \"Save\"\nmsgstr \"Sichern\"\n\n"         // line 12
-                        "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Auf\"\n"),     // line 15
+                        "msgid \"Open\"\nmsgid_plural \"Opens\"\nmsgstr[0] \"Auf\"\n"
+                        "msgstr[1] \"Auf\"\n"),  // line 15
                      "f.po");
     const ImportReport report = ApplyCatalogue(*project, *Language(u"de"), catalogue, {});
     std::ostringstream out;
@@ -591,7 +593,8 @@ TEST(ImportReportLines, NameFileAndLine) {
               "f.po:6: the source differs from the project's: 'Two\\nlines ' (the project has "
               "'Two\\r\\nlines')\n"
               "f.po:12: fuzzy or needs review, skipped (--fuzzy takes it): 'Save'\n"
-              "f.po:15: refused: a project has no message contexts: 'Open' (context 'menu')\n"
+              "f.po:15: refused: plural in the file and not in the project, or the other way "
+              "round: 'Open' (the project's entry has no plural forms)\n"
               "f.po: 0 set, 0 unchanged, 0 untranslated, 3 not taken\n");
 }
 

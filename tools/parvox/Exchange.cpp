@@ -1,11 +1,12 @@
 #include "Exchange.h"
 
-#include <initializer_list>
+#include <array>
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Errors.h"
+#include "PluralForms.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
 #include "parvox/LanguageObjects.h"
@@ -83,23 +84,36 @@ std::unique_ptr<TOccurence> StorableOccurrence(const ExchangeOccurrence& from) {
     return occurrence;
 }
 
+// The key of the entries with `context` and `source`: contexts and texts hold no U+0004 that
+// the project file keeps apart from other text, so the pair is told apart as gettext does.
+String EntryKey(StringView context, StringView source) {
+    if (context.empty()) return String(source);
+    String key(context);
+    key += u'\x04';
+    key += source;
+    return key;
+}
+
 class Importer {
 public:
     Importer(TProject& project, TLanguage& language, const ImportOptions& options)
         : project_(project), language_(language), options_(options) {
-        for (TEntry* entry : *project.Entries()) byText_[entry->Name()].entries.push_back(entry);
+        for (TEntry* entry : *project.Entries()) {
+            byText_[EntryKey(entry->Context(), entry->Name())].entries.push_back(entry);
+        }
     }
 
     ImportReport Run(const ExchangeCatalogue& catalogue) {
+        FormCategoriesOf(catalogue);
         report_.ignored = catalogue.ignored;
         report_.notice = catalogue.notice;
         // Entries that a unit with a duplicate context names are that unit's alone.
         std::unordered_set<const TEntry*> named;
         for (const ExchangeUnit& unit : catalogue.units) {
-            if (unit.plural || unit.markup || !unit.context) continue;
+            if (unit.markup || !unit.context) continue;
             const std::optional<int> ordinal = DuplicateOrdinal(*unit.context);
             if (!ordinal) continue;
-            auto it = byText_.find(FromUtf8(unit.source));
+            auto it = byText_.find(EntryKey({}, FromUtf8(unit.source)));
             if (it != byText_.end() && *ordinal <= static_cast<int>(it->second.entries.size())) {
                 named.insert(it->second.entries[static_cast<size_t>(*ordinal - 1)]);
             }
@@ -148,25 +162,123 @@ private:
         }
     }
 
-    void Apply(const ExchangeUnit& unit) {
-        const String source = FromUtf8(unit.source);
-        if (unit.plural) return Report(UnitIssue::Plural, unit, source);
-        if (unit.markup) return Report(UnitIssue::Markup, unit, source);
-        std::optional<int> ordinal;
-        if (unit.context) {
-            ordinal = DuplicateOrdinal(*unit.context);
-            if (!ordinal) {
-                return Report(UnitIssue::ForeignContext, unit, source,
-                              "context " + QuoteText(FromUtf8(*unit.context)));
+    // The category of each plural form of the catalogue's units: by its Plural-Forms, or the
+    // usual one of the language when it has none (then per number of forms).
+    void FormCategoriesOf(const ExchangeCatalogue& catalogue) {
+        const std::string id = ToUtf8(language_.ID());
+        if (!catalogue.pluralForms.empty()) {
+            formCategories_ = FormCategories(catalogue.pluralForms, id, formsProblem_);
+            if (!formCategories_ && catalogue.pluralFormsLine > 0) {
+                formsProblem_ += " (line " + std::to_string(catalogue.pluralFormsLine) + ")";
             }
         }
-        const String target = FromUtf8(unit.target);
+    }
+
+    // The categories of a plural unit's forms, or nothing, reported.
+    const std::vector<TPluralCategory>* CategoriesOf(const ExchangeUnit& unit,
+                                                     const String& source) {
+        const std::vector<TPluralCategory>* categories = nullptr;
+        std::string problem = formsProblem_;
+        if (formCategories_) {
+            categories = &*formCategories_;
+        } else if (problem.empty()) {
+            auto [it, added] = usualByCount_.try_emplace(unit.forms.size());
+            if (added) it->second = UsualCategories(ToUtf8(language_.ID()), unit.forms.size());
+            if (it->second) categories = &*it->second;
+            problem = "no Plural-Forms, and " + std::to_string(unit.forms.size()) +
+                      " forms are not the usual number for " + ToUtf8(language_.ID());
+        }
+        if (categories != nullptr && categories->size() != unit.forms.size()) {
+            problem = std::to_string(unit.forms.size()) + " forms, where Plural-Forms has " +
+                      std::to_string(categories->size());
+            categories = nullptr;
+        }
+        if (categories == nullptr) {
+            Report(UnitIssue::PluralForms, unit, source, problem);
+            return nullptr;
+        }
+        // Each category of the language that the file's forms miss, as the language needs it.
+        const TPluralCategories needed = PluralRules::For(language_.ID()).Categories();
+        TPluralCategories given = 0;
+        for (TPluralCategory category : *categories) given |= PluralBit(category);
+        if ((given & ~needed) != 0) {
+            for (TPluralCategory category : *categories) {
+                if ((PluralBit(category) & needed) == 0) {
+                    Report(UnitIssue::PluralForms, unit, source,
+                           "a form for " + ToUtf8(PluralCategoryName(category)) + ", which " +
+                               ToUtf8(language_.ID()) + " does not have");
+                    return nullptr;
+                }
+            }
+        }
+        return categories;
+    }
+
+    // SetForms(): the unit's forms as `translation`'s, each empty category the file lacks with
+    // the form for most counts; whether any changed.
+    bool SetForms(TTranslation& translation, const ExchangeUnit& unit,
+                  const std::vector<TPluralCategory>& categories) {
+        std::array<std::optional<String>, kPluralCategoryCount> forms;
+        for (size_t f = 0; f < categories.size(); ++f) {
+            if (!unit.forms[f].empty()) {
+                forms[static_cast<size_t>(categories[f])] = FromUtf8(unit.forms[f]);
+            }
+        }
+        // The form for most counts fills the categories the file has no form for, where the
+        // translation has none yet (a translator may have written Polish's form for fractions).
+        const PluralRules& rules = PluralRules::For(language_.ID());
+        std::array<int, kPluralCategoryCount> counts{};
+        for (std::int64_t n = 0; n <= 1000; ++n) ++counts[static_cast<size_t>(rules.Select(n))];
+        size_t most = 0;
+        for (size_t f = 1; f < categories.size(); ++f) {
+            if (counts[static_cast<size_t>(categories[f])] >
+                counts[static_cast<size_t>(categories[most])]) {
+                most = f;
+            }
+        }
+        if (!unit.forms[most].empty()) {
+            for (int c = 0; c < kPluralCategoryCount; ++c) {
+                const auto category = static_cast<TPluralCategory>(c);
+                if ((rules.Categories() & PluralBit(category)) != 0 &&
+                    !forms[static_cast<size_t>(c)] && translation.PluralForm(category).empty()) {
+                    forms[static_cast<size_t>(c)] = FromUtf8(unit.forms[most]);
+                }
+            }
+        }
+        bool changed = false;
+        for (int c = 0; c < kPluralCategoryCount; ++c) {
+            const auto category = static_cast<TPluralCategory>(c);
+            if (forms[static_cast<size_t>(c)] &&
+                translation.PluralForm(category) != *forms[static_cast<size_t>(c)]) {
+                translation.SetPluralForm(category, *forms[static_cast<size_t>(c)]);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    void Apply(const ExchangeUnit& unit) {
+        const String source = FromUtf8(unit.source);
+        if (unit.markup) return Report(UnitIssue::Markup, unit, source);
+        std::optional<int> ordinal;
+        String context;
+        if (unit.context) {
+            ordinal = DuplicateOrdinal(*unit.context);
+            if (!ordinal) context = FromUtf8(*unit.context);
+        }
+        const std::vector<TPluralCategory>* categories = nullptr;
+        if (unit.plural && !unit.forms.empty()) {
+            categories = CategoriesOf(unit, source);
+            if (categories == nullptr) return;
+        }
+        String target = FromUtf8(unit.target);
+        if (unit.plural && !unit.forms.empty()) target = FromUtf8(unit.forms.back());
         const bool review = unit.state == UnitState::NeedsReview || unit.state == UnitState::Draft;
         const bool take = unit.state == UnitState::Translated || (review && options_.needsReview);
 
         // The entry the unit names, of `candidates`: one for a duplicate context, those no
         // context names otherwise.
-        const auto it = byText_.find(source);
+        const auto it = byText_.find(EntryKey(context, source));
         TEntry* entry = nullptr;
         size_t candidates = 0;
         if (it != byText_.end()) {
@@ -180,7 +292,7 @@ private:
             }
         }
         if (it == byText_.end() || (ordinal && candidates == 0)) {
-            return Missing(unit, source, take ? target : String());
+            return Missing(unit, source, context, categories, take);
         }
 
         if (unit.state == UnitState::Untranslated) {
@@ -200,14 +312,26 @@ private:
             return Report(UnitIssue::Ambiguous, unit, source,
                           std::to_string(candidates) + " entries have this text");
         }
+        if (unit.plural != entry->IsPlural()) {
+            return Report(UnitIssue::Plural, unit, source,
+                          unit.plural ? "the project's entry has no plural forms"
+                                      : "the project's entry has plural forms");
+        }
         if (const char* why = NotStorable(target)) {
             return Report(UnitIssue::NotStorable, unit, source, why);
+        }
+        for (const std::string& form : unit.forms) {
+            if (const char* why = NotStorable(FromUtf8(form))) {
+                return Report(UnitIssue::NotStorable, unit, source, why);
+            }
         }
         if (!setBy_.insert(entry).second) return Report(UnitIssue::Conflict, unit, source);
         AddLanguage();
         if (unit.padded) Report(UnitIssue::Padded, unit, source);
         TTranslation* translation = TranslationIn(*entry, &language_);
-        if (translation->Translation() == target) {
+        if (categories != nullptr) {
+            ++(SetForms(*translation, unit, *categories) ? report_.set : report_.unchanged);
+        } else if (translation->Translation() == target) {
             ++report_.unchanged;
         } else {
             translation->SetTranslation(target);
@@ -216,33 +340,48 @@ private:
     }
 
     // A unit whose text no entry has: a changed source, a new text, or one to add.
-    void Missing(const ExchangeUnit& unit, const String& source, const String& target) {
+    void Missing(const ExchangeUnit& unit, const String& source, const String& context,
+                 const std::vector<TPluralCategory>* categories, bool take) {
         if (!options_.add) {
             if (normalized_.empty()) {
                 for (TEntry* entry : *project_.Entries()) {
-                    normalized_.try_emplace(Normalized(entry->Name()), entry);
+                    normalized_.try_emplace(EntryKey(entry->Context(), Normalized(entry->Name())),
+                                            entry);
                 }
             }
-            if (auto it = normalized_.find(Normalized(source)); it != normalized_.end()) {
+            if (auto it = normalized_.find(EntryKey(context, Normalized(source)));
+                it != normalized_.end()) {
                 return Report(UnitIssue::SourceDiffers, unit, source,
                               "the project has " + Excerpt(it->second->Name()));
             }
             return Report(UnitIssue::NotInProject, unit, source);
         }
-        for (const String* text : {&source, &target}) {
-            if (const char* why = NotStorable(*text)) {
+        std::vector<String> texts{source, context, FromUtf8(unit.pluralSource)};
+        if (take) {
+            texts.push_back(FromUtf8(unit.target));
+            for (const std::string& form : unit.forms) texts.push_back(FromUtf8(form));
+        }
+        for (const String& text : texts) {
+            if (const char* why = NotStorable(text)) {
                 return Report(UnitIssue::NotStorable, unit, source, why);
             }
         }
         AddLanguage();
         TEntry* entry = AddEntry(project_, source, languages_);
-        TranslationIn(*entry, &language_)->SetTranslation(target);
+        entry->SetContext(context);
+        if (unit.plural) entry->SetPluralSource(FromUtf8(unit.pluralSource));
+        TTranslation* translation = TranslationIn(*entry, &language_);
+        if (take && categories != nullptr) {
+            SetForms(*translation, unit, *categories);
+        } else if (take) {
+            translation->SetTranslation(FromUtf8(unit.target));
+        }
         for (const ExchangeOccurrence& from : unit.occurrences) {
             if (auto occurrence = StorableOccurrence(from)) {
                 entry->Occurences()->Add(std::move(occurrence));
             }
         }
-        SameText& same = byText_[entry->Name()];
+        SameText& same = byText_[EntryKey(context, entry->Name())];
         same.entries.push_back(entry);
         same.Unnamed(entry);
         setBy_.insert(entry);
@@ -255,9 +394,12 @@ private:
     std::vector<TLanguage*> languages_;  // the project's distinct languages, once listed
     const ImportOptions& options_;
     ImportReport report_;
-    std::unordered_map<StringView, SameText> byText_;  // keys: the entries' own names
-    std::unordered_map<String, TEntry*> normalized_;   // built when first needed
-    std::unordered_set<const TEntry*> setBy_;          // by a unit of this import
+    std::unordered_map<String, SameText> byText_;                 // keys: EntryKey()
+    std::optional<std::vector<TPluralCategory>> formCategories_;  // by the file's Plural-Forms
+    std::string formsProblem_;  // why the file's Plural-Forms cannot be followed
+    std::unordered_map<size_t, std::optional<std::vector<TPluralCategory>>> usualByCount_;
+    std::unordered_map<String, TEntry*> normalized_;  // built when first needed
+    std::unordered_set<const TEntry*> setBy_;         // by a unit of this import
 };
 
 }  // namespace
@@ -276,6 +418,20 @@ std::optional<int> DuplicateOrdinal(std::string_view context) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+std::string QtContext(std::string_view className, std::string_view disambiguation) {
+    std::string out;
+    auto append = [&out](std::string_view part) {
+        for (char c : part) {
+            if (c == '~' || c == '|') out += '~';
+            out += c;
+        }
+    };
+    append(className);
+    out += '|';
+    append(disambiguation);
+    return out;
 }
 
 TLanguage* CatalogueLanguage(std::string_view id) {
@@ -303,26 +459,61 @@ ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& lang
     int number = 0;
     for (const TEntry* entry : *project.Entries()) {
         ++number;
+        const std::string where = "entry " + std::to_string(number) + " " + Excerpt(entry->Name());
         ExchangeUnit unit;
-        const int ordinal = ++seen[entry->Name()];
-        if (ordinal > 1 || entry->Name().empty()) unit.context = DuplicateContext(ordinal);
-        String target;
+        // Duplicates are counted among the texts without a context; a context tells apart
+        // the others.
+        if (!entry->Context().empty()) {
+            unit.context = ToUtf8(entry->Context());
+        } else if (const int ordinal = ++seen[entry->Name()];
+                   ordinal > 1 || entry->Name().empty()) {
+            unit.context = DuplicateContext(ordinal);
+        }
+        const TTranslation* found = nullptr;
         for (const TTranslation* translation : *entry->Translations()) {
             if (translation->Language() == &language) {
-                target = translation->Translation();
+                found = translation;
                 break;
             }
         }
-        for (const String* text : std::initializer_list<const String*>{&entry->Name(), &target}) {
+        const String target = found != nullptr ? found->Translation() : String();
+        std::vector<String> forms;
+        if (entry->IsPlural()) {
+            if (catalogue.formCategories.empty()) {
+                std::optional<PluralForms> usual = UsualPluralForms(catalogue.targetLanguage);
+                if (!usual) {
+                    Fail(where, "a plural entry, and no usual Plural-Forms is known for " +
+                                    catalogue.targetLanguage);
+                }
+                catalogue.pluralForms = std::move(usual->header);
+                catalogue.formCategories = std::move(usual->categories);
+            }
+            for (TPluralCategory category : catalogue.formCategories) {
+                forms.push_back(found != nullptr ? found->PluralForm(category) : String());
+            }
+        }
+        const String pluralSource = entry->PluralSource();
+        std::vector<const String*> texts{&entry->Name(), &target, &entry->Context(), &pluralSource};
+        for (const String& form : forms) texts.push_back(&form);
+        for (const String* text : texts) {
             if (HasLoneSurrogate(*text)) {
-                Fail("entry " + std::to_string(number) + " " + Excerpt(entry->Name()),
-                     std::string(text == &target ? "its translation holds" : "holds") +
-                         " a lone surrogate, which UTF-8 cannot carry");
+                Fail(where, std::string(text == &entry->Name() ? "holds" : "its texts hold") +
+                                " a lone surrogate, which UTF-8 cannot carry");
             }
         }
         unit.source = ToUtf8(entry->Name());
         unit.target = ToUtf8(target);
         unit.state = target.empty() ? UnitState::Untranslated : UnitState::Translated;
+        if (entry->IsPlural()) {
+            unit.plural = true;
+            unit.pluralSource = ToUtf8(pluralSource);
+            bool any = false;
+            for (const String& form : forms) {
+                unit.forms.push_back(ToUtf8(form));
+                any = any || !form.empty();
+            }
+            unit.state = any ? UnitState::Translated : UnitState::Untranslated;
+        }
         for (const TOccurence* occurrence : *entry->Occurences()) {
             unit.occurrences.push_back({ToUtf8(occurrence->Filename()), occurrence->Line(),
                                         ToUtf8(occurrence->Component())});

@@ -32,6 +32,11 @@ std::string DuplicateContext(int ordinal);
 // context.
 std::optional<int> DuplicateOrdinal(std::string_view context);
 
+// QtContext(): the context that Qt's lconvert writes into PO as msgctxt for a message of the
+// class `className` with the disambiguation `disambiguation`: both joined by '|', with '~'
+// inside either written "~~" and '|' written "~|".
+std::string QtContext(std::string_view className, std::string_view disambiguation);
+
 enum class UnitState {
     Untranslated,  // no translation yet
     Translated,
@@ -48,12 +53,14 @@ struct ExchangeOccurrence {
 // One message of an exchange file; texts in UTF-8.
 struct ExchangeUnit {
     std::int64_t line = 0;               // where it starts in its file; 0 when not known
-    std::optional<std::string> context;  // PO msgctxt, XLIFF resname
-    std::string source;
-    std::string target;
+    std::optional<std::string> context;  // PO msgctxt, XLIFF resname or context group
+    std::string source;                  // the singular source text of a plural unit
+    std::string target;                  // a plural unit's forms are in `forms`
     UnitState state = UnitState::Untranslated;
-    bool plural = false;  // has plural forms, which a project cannot hold
-    bool markup = false;  // XLIFF inline elements in its source or target
+    bool plural = false;  // has a plural source and plural forms
+    std::string pluralSource;
+    std::vector<std::string> forms;  // in the order of the catalogue's plural forms
+    bool markup = false;             // XLIFF inline elements in its source or target
     bool padded = false;  // blanks that a tool added around the target were dropped (XLIFF)
     std::vector<ExchangeOccurrence> occurrences;
 };
@@ -63,6 +70,11 @@ struct ExchangeCatalogue {
     std::string sourceLanguage;  // when reading: empty when the file does not say
     std::string targetLanguage;
     std::int64_t languageLine = 0;  // where the file names its languages; 0 when not known
+    // PO's Plural-Forms header; empty when the file has none. On export: the usual one for the
+    // target language, with the category of each form, when some unit is plural.
+    std::string pluralForms;
+    std::int64_t pluralFormsLine = 0;
+    std::vector<TPluralCategory> formCategories;
     std::vector<ExchangeUnit> units;
     std::int64_t ignored = 0;  // units read but not for translating (PO obsolete messages)
     std::string notice;        // what the reader says of the file as a whole; empty: nothing
@@ -70,8 +82,11 @@ struct ExchangeCatalogue {
 
 // ExportCatalogue(): one unit per entry, in order: the source text, the entry's first
 // translation in `language` (empty when it has none, or `language` is not one of the
-// project's), its occurrences, and a duplicate context where one is needed. Raises Exception
-// naming the entry when a text holds a lone surrogate, which UTF-8 cannot carry.
+// project's), its occurrences, and its context, or a duplicate context where one is needed.
+// A plural entry's unit has its plural source and one form per category of the usual
+// Plural-Forms of `language`. Raises Exception naming the entry when a text holds a lone
+// surrogate, which UTF-8 cannot carry, and when the project has a plural entry and no usual
+// Plural-Forms is known for `language`.
 ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& language);
 
 struct ImportOptions {
@@ -81,17 +96,17 @@ struct ImportOptions {
 
 // Why a unit was not taken, or was taken with a remark. The order is the report's.
 enum class UnitIssue {
-    NotInProject,    // no entry has its source text (with --add: added, not an issue)
-    SourceDiffers,   // an entry's text differs only in line breaks or blanks at the ends
-    NeedsReview,     // fuzzy or needs review, skipped
-    Draft,           // a translation marked untranslated, skipped
-    Plural,          // refused: a project has one translation per language
-    ForeignContext,  // a context other than a duplicate's, which a project cannot hold
-    Markup,          // inline XLIFF elements
-    NotStorable,     // a text that the project format would read back differently
-    Conflict,        // another unit of the file already set the same entry
-    Ambiguous,       // no context, and several entries have its source text
-    Padded,          // taken, without the blanks a tool added around the translation
+    NotInProject,   // no entry has its source text (with --add: added, not an issue)
+    SourceDiffers,  // an entry's text differs only in line breaks or blanks at the ends
+    NeedsReview,    // fuzzy or needs review, skipped
+    Draft,          // a translation marked untranslated, skipped
+    Plural,         // plural on one side only: the unit or the project's entry
+    PluralForms,    // the file's Plural-Forms does not match the language's categories
+    Markup,         // inline XLIFF elements
+    NotStorable,    // a text that the project format would read back differently
+    Conflict,       // another unit of the file already set the same entry
+    Ambiguous,      // no context, and several entries have its source text
+    Padded,         // taken, without the blanks a tool added around the translation
 };
 // UnitIssueText(): how the report words `kind`; empty for a value that is no issue.
 constexpr std::string_view UnitIssueText(UnitIssue kind) {
@@ -105,9 +120,9 @@ constexpr std::string_view UnitIssueText(UnitIssue kind) {
         case UnitIssue::Draft:
             return "a translation marked untranslated, skipped (--fuzzy takes it)";
         case UnitIssue::Plural:
-            return "plural message refused: a project holds one translation per language";
-        case UnitIssue::ForeignContext:
-            return "refused: a project has no message contexts";
+            return "refused: plural in the file and not in the project, or the other way round";
+        case UnitIssue::PluralForms:
+            return "plural forms refused: the file's Plural-Forms does not match the language";
         case UnitIssue::Markup:
             return "inline markup refused: a project holds plain text";
         case UnitIssue::NotStorable:
@@ -161,7 +176,13 @@ struct ImportReport {
 // translation is set (or an entry added). Only translations in `language` change, and
 // entries are only ever added. A unit with a duplicate context names that entry; one without
 // a context names the one entry with its source text that no unit with a duplicate context
-// names, and none when there are several (reported once as Ambiguous). Texts are valid UTF-8
+// names, and none when there are several (reported once as Ambiguous); a unit with another
+// context names the entry with that context and source text. A plural unit sets the forms of
+// the categories its file's Plural-Forms gives them (the usual one of the language when the
+// file has none), and each category of the language that no form stands for (such as Polish
+// "other", for fractions) and that the translation has no text for yet gets the form that
+// most counts take (Polish "many").
+// Texts are valid UTF-8
 // (the readers check). Time linear in the entries and units.
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options);

@@ -56,7 +56,14 @@ void AddMessage(po_message_iterator_t iterator, const ExchangeUnit& unit) {
     po_message_t message = po_message_create();
     if (unit.context) po_message_set_msgctxt(message, unit.context->c_str());
     po_message_set_msgid(message, unit.source.c_str());
-    po_message_set_msgstr(message, unit.target.c_str());
+    if (unit.plural) {
+        po_message_set_msgid_plural(message, unit.pluralSource.c_str());
+        for (size_t f = 0; f < unit.forms.size(); ++f) {
+            po_message_set_msgstr_plural(message, static_cast<int>(f), unit.forms[f].c_str());
+        }
+    } else {
+        po_message_set_msgstr(message, unit.target.c_str());
+    }
 
     std::string components;
     std::unordered_set<std::string_view> seenComponents;
@@ -76,9 +83,21 @@ void AddMessage(po_message_iterator_t iterator, const ExchangeUnit& unit) {
     if (more > 0) components += std::to_string(more) + " more places not listed\n";
     if (!components.empty()) po_message_set_extracted_comments(message, components.c_str());
 
-    if (!unit.target.empty() && !unit.source.empty() &&
-        (StartsWithNewline(unit.source) != StartsWithNewline(unit.target) ||
-         EndsWithNewline(unit.source) != EndsWithNewline(unit.target))) {
+    // msgfmt --check compares each form with msgid.
+    bool breaksDiffer = false;
+    std::vector<const std::string*> targets;
+    if (unit.plural) {
+        for (const std::string& form : unit.forms) targets.push_back(&form);
+    } else {
+        targets.push_back(&unit.target);
+    }
+    for (const std::string* target : targets) {
+        breaksDiffer =
+            breaksDiffer || (!target->empty() && !unit.source.empty() &&
+                             (StartsWithNewline(unit.source) != StartsWithNewline(*target) ||
+                              EndsWithNewline(unit.source) != EndsWithNewline(*target)));
+    }
+    if (breaksDiffer) {
         po_message_set_fuzzy(message, 1);
         po_message_set_comments(message,
                                 "parvox: fuzzy, as the line breaks at the start or end of the "
@@ -206,6 +225,12 @@ void ReadHeader(const char* header, std::int64_t line, ExchangeCatalogue& catalo
             catalogue.projectName = name.get();
         }
     }
+    if (catalogue.pluralForms.empty()) {
+        if (CString forms{po_header_field(header, "Plural-Forms")}) {
+            catalogue.pluralForms = forms.get();
+            catalogue.pluralFormsLine = line;
+        }
+    }
 }
 
 // The decoder of the charset that `header` names: UTF-8 when it names none, ASCII (a part of
@@ -259,19 +284,23 @@ std::string WritePo(const ExchangeCatalogue& catalogue) {
         PoIterator iterator(po_message_iterator(file.get(), nullptr));
         po_message_t header = po_message_create();
         po_message_set_msgid(header, "");
-        const std::string fields = "Project-Id-Version: " + HeaderValue(catalogue.projectName) +
-                                   "\n"
-                                   "Report-Msgid-Bugs-To: \n"
-                                   "PO-Revision-Date: \n"
-                                   "Last-Translator: \n"
-                                   "Language-Team: \n"
-                                   "Language: " +
-                                   HeaderValue(catalogue.targetLanguage) +
-                                   "\n"
-                                   "MIME-Version: 1.0\n"
-                                   "Content-Type: text/plain; charset=UTF-8\n"
-                                   "Content-Transfer-Encoding: 8bit\n"
-                                   "X-Generator: parvox\n";
+        const std::string fields =
+            "Project-Id-Version: " + HeaderValue(catalogue.projectName) +
+            "\n"
+            "Report-Msgid-Bugs-To: \n"
+            "PO-Revision-Date: \n"
+            "Last-Translator: \n"
+            "Language-Team: \n"
+            "Language: " +
+            HeaderValue(catalogue.targetLanguage) +
+            "\n"
+            "MIME-Version: 1.0\n"
+            "Content-Type: text/plain; charset=UTF-8\n"
+            "Content-Transfer-Encoding: 8bit\n" +
+            (catalogue.pluralForms.empty()
+                 ? std::string()
+                 : "Plural-Forms: " + HeaderValue(catalogue.pluralForms) + "\n") +
+            "X-Generator: parvox\n";
         po_message_set_msgstr(header, fields.c_str());
         po_message_insert(iterator.get(), header);
         for (const ExchangeUnit& unit : catalogue.units) AddMessage(iterator.get(), unit);
@@ -341,16 +370,28 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
             unit.source = msgid;
             unit.target = po_message_msgstr(message);
             unit.plural = po_message_msgid_plural(message) != nullptr;
-            if (unit.plural) unit.target.clear();
-            if (unit.target.empty()) {
+            bool any = !unit.target.empty();
+            if (unit.plural) {
+                unit.target.clear();
+                unit.pluralSource = po_message_msgid_plural(message);
+                any = false;
+                for (int f = 0; const char* form = po_message_msgstr_plural(message, f); ++f) {
+                    unit.forms.emplace_back(form);
+                    any = any || *form != '\0';
+                }
+            }
+            if (!any) {
                 unit.state = UnitState::Untranslated;
             } else {
                 unit.state =
                     po_message_is_fuzzy(message) ? UnitState::NeedsReview : UnitState::Translated;
             }
             std::string comments = Nonnull(po_message_extracted_comments(message));
-            for (std::string* text : {&unit.source, &unit.target, &comments}) {
+            for (std::string* text : {&unit.source, &unit.target, &comments, &unit.pluralSource}) {
                 Decode(*decoder, *text, FileLine(file, line), unit.source);
+            }
+            for (std::string& form : unit.forms) {
+                Decode(*decoder, form, FileLine(file, line), unit.source);
             }
             if (unit.context) Decode(*decoder, *unit.context, FileLine(file, line), unit.source);
             unit.occurrences = References(comments.c_str());

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <libxml/chvalid.h>
@@ -25,6 +26,11 @@ namespace {
 constexpr const char* kNamespace = "urn:oasis:names:tc:xliff:document:1.2";
 constexpr const char* kNamespaces[] = {"urn:oasis:names:tc:xliff:document:1.1", kNamespace};
 constexpr const char* kNoteFrom = "parvox";
+// The context types and group kinds of gettext's and Qt's tools.
+constexpr const char* kMessageContext = "x-gettext-msgctxt";
+constexpr const char* kPluralGroup = "x-gettext-plurals";
+constexpr const char* kQtClassGroup = "x-trolltech-linguist-context";
+constexpr const char* kHeaderUnit = "x-gettext-domain-header";
 
 const xmlChar* X(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
@@ -262,7 +268,35 @@ UnitState State(const xmlNode* target, const std::string& text) {
     return UnitState::NeedsReview;
 }
 
-ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
+// The x-gettext-msgctxt context of a trans-unit (Qt's disambiguation, or a PO msgctxt);
+// nothing when it has none.
+std::optional<std::string> MessageContext(const xmlNode* node) {
+    for (const xmlNode* group = node->children; group != nullptr; group = group->next) {
+        if (!IsXliff(group, "context-group")) continue;
+        for (const xmlNode* context = group->children; context != nullptr;
+             context = context->next) {
+            if (IsXliff(context, "context") &&
+                Attribute(context, "context-type") == kMessageContext) {
+                bool markup = false;
+                return Text(context, markup);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The unit's context: in a group for a Qt class, the class and the disambiguation as Qt's
+// tools join them in PO; else its x-gettext-msgctxt, or a duplicate's resname.
+std::optional<std::string> UnitContext(const xmlNode* node, const std::string* qtClass) {
+    const std::optional<std::string> context = MessageContext(node);
+    if (qtClass != nullptr) return QtContext(*qtClass, context.value_or(std::string()));
+    if (context) return context;
+    const std::string resname = Attribute(node, "resname");
+    if (DuplicateOrdinal(resname)) return resname;
+    return std::nullopt;
+}
+
+ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file, const std::string* qtClass) {
     ExchangeUnit unit;
     unit.line = Line(node);
     const xmlNode* source = Child(node, "source");
@@ -277,8 +311,7 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
         unit.target = std::string(kept);
     }
     unit.state = State(target, unit.target);
-    const std::string resname = Attribute(node, "resname");
-    if (DuplicateOrdinal(resname)) unit.context = resname;
+    unit.context = UnitContext(node, qtClass);
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
         if (!IsXliff(child, "note") || Attribute(child, "from") != kNoteFrom) continue;
         bool markup = false;
@@ -294,20 +327,33 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file) {
     return unit;
 }
 
-// A plural message, named by its first unit's source.
-ExchangeUnit PluralUnit(const xmlNode* group) {
+// A plural message: its first unit's source, context, state and places, the second's source
+// as the plural source, and each unit's target as a form.
+ExchangeUnit PluralUnit(const xmlNode* group, const std::string& file, const std::string* qtClass) {
     ExchangeUnit unit;
+    bool first = true;
+    bool any = false;
+    for (const xmlNode* child = group->children; child != nullptr; child = child->next) {
+        if (!IsXliff(child, "trans-unit")) continue;
+        ExchangeUnit form = ReadUnit(child, file, qtClass);
+        if (first) {
+            unit = form;
+            unit.target.clear();
+            unit.pluralSource = form.source;
+            unit.plural = true;
+            first = false;
+        } else if (unit.forms.size() == 1) {
+            unit.pluralSource = form.source;
+        }
+        unit.markup = unit.markup || form.markup;
+        unit.padded = unit.padded || form.padded;
+        any = any || !form.target.empty();
+        unit.forms.push_back(std::move(form.target));
+    }
     unit.line = Line(group);
     unit.plural = true;
-    for (const xmlNode* child = group->children; child != nullptr; child = child->next) {
-        if (IsXliff(child, "trans-unit")) {
-            if (const xmlNode* source = Child(child, "source")) {
-                bool markup = false;
-                unit.source = Text(source, markup);
-            }
-            break;
-        }
-    }
+    if (any && unit.state == UnitState::Untranslated) unit.state = UnitState::Translated;
+    if (!any) unit.state = UnitState::Untranslated;
     return unit;
 }
 
@@ -340,6 +386,7 @@ public:
     // to be skipped (read whole, or of no interest).
     bool Element(xmlTextReaderPtr reader, const xmlNode* node, size_t depth) {
         path_.resize(depth);
+        std::optional<std::string> className;
         const Kind parent = depth == 0 ? Kind::Document : path_.back();
         Kind kind = Kind::Other;
         if (parent == Kind::Document) {
@@ -352,14 +399,19 @@ public:
             kind = Kind::Body;
         } else if ((parent == Kind::Body || parent == Kind::Group) &&
                    (IsXliff(node, "trans-unit") || IsXliff(node, "group"))) {
-            if (IsXliff(node, "group") && Attribute(node, "restype") != "x-gettext-plurals") {
+            if (IsXliff(node, "group") && Attribute(node, "restype") != kPluralGroup) {
                 kind = Kind::Group;
+                if (Attribute(node, "restype") == kQtClassGroup) {
+                    className = Attribute(node, "resname");
+                }
             } else {
                 Unit(xmlTextReaderExpand(reader));
                 return true;
             }
         }
         path_.push_back(kind);
+        classes_.resize(depth);
+        classes_.push_back(std::move(className));
         return kind == Kind::Other;
     }
 
@@ -384,25 +436,100 @@ private:
         }
     }
 
+    void HeaderUnit(const xmlNode* node) {
+        const xmlNode* text = Child(node, "target");
+        if (text == nullptr) text = Child(node, "source");
+        if (text == nullptr || !catalogue_.pluralForms.empty()) return;
+        bool markup = false;
+        const std::string header = Text(text, markup);
+        constexpr std::string_view kField = "Plural-Forms:";
+        for (size_t at = 0; at < header.size();) {
+            const size_t end = std::min(header.find('\n', at), header.size());
+            const std::string_view line = std::string_view(header).substr(at, end - at);
+            if (line.substr(0, kField.size()) == kField) {
+                const size_t begin = line.find_first_not_of(" \t", kField.size());
+                if (begin != std::string_view::npos) {
+                    catalogue_.pluralForms = std::string(line.substr(begin));
+                    catalogue_.pluralFormsLine = Line(node);
+                }
+                return;
+            }
+            at = end + 1;
+        }
+    }
+
     // A trans-unit or a group of plural forms, read whole.
     void Unit(const xmlNode* node) {
         if (node == nullptr) return;  // the reader failed; its error is reported
+        const std::string* qtClass = nullptr;
+        for (size_t d = classes_.size(); d-- > 0;) {
+            if (classes_[d]) {
+                qtClass = &*classes_[d];
+                break;
+            }
+        }
         if (IsXliff(node, "group")) {
-            catalogue_.units.push_back(PluralUnit(node));
-        } else if (Attribute(node, "translate") == "no" ||
-                   Attribute(node, "restype") == "x-gettext-domain-header") {
-            // A PO header, as the translate toolkit carries it, is no text to translate.
+            catalogue_.units.push_back(PluralUnit(node, file_, qtClass));
+        } else if (Attribute(node, "restype") == kHeaderUnit) {
+            // A PO header, as the translate toolkit carries it, is no text to translate; its
+            // Plural-Forms numbers the forms of the plural groups.
+            ++catalogue_.ignored;
+            HeaderUnit(node);
+        } else if (Attribute(node, "translate") == "no") {
             ++catalogue_.ignored;
         } else {
-            catalogue_.units.push_back(ReadUnit(node, file_));
+            catalogue_.units.push_back(ReadUnit(node, file_, qtClass));
         }
     }
 
     const std::string& file_;
     ExchangeCatalogue& catalogue_;
     std::vector<Kind> path_;  // of the open elements
+    // Per open element, the class of a Qt class group.
+    std::vector<std::optional<std::string>> classes_;
     bool seenFile_ = false;
 };
+
+// WriteUnit(): a trans-unit of `unit` with `source` and `target`, its places as notes when
+// `places`.
+void WriteUnit(Writer& out, const ExchangeUnit& unit, const std::string& id,
+               const std::string& source, const std::string& target, bool places) {
+    ExchangeUnit shown = unit;
+    shown.target = target;
+    const char* state = TargetState(shown);
+    out.Start("trans-unit");
+    out.Attribute("id", id);
+    if (unit.context) out.Attribute("resname", XmlSafe(*unit.context));
+    // Tools built on the translate toolkit read a unit that is not approved as fuzzy.
+    if (std::string_view(state) == "translated") out.Attribute("approved", "yes");
+    out.Attribute("xml:space", "preserve");
+    out.Start("source");
+    out.Text(source);
+    out.End();
+    out.Start("target");
+    out.Attribute("state", state);
+    out.Text(target);
+    out.End();
+    // A real context (not a duplicate's) as gettext's and Qt's tools carry msgctxt.
+    if (unit.context && !DuplicateOrdinal(*unit.context)) {
+        out.Start("context-group");
+        out.Attribute("purpose", "information");
+        out.Start("context");
+        out.Attribute("context-type", kMessageContext);
+        out.Text(*unit.context);
+        out.End();
+        out.End();
+    }
+    if (places) {
+        for (const ExchangeOccurrence& occurrence : unit.occurrences) {
+            out.Start("note");
+            out.Attribute("from", kNoteFrom);
+            out.Text(XmlSafe(OccurrenceText(occurrence)));
+            out.End();
+        }
+    }
+    out.End();
+}
 
 }  // namespace
 
@@ -419,30 +546,50 @@ std::string WriteXliff(const ExchangeCatalogue& catalogue) {
     out.Attribute("target-language", XmlSafe(catalogue.targetLanguage));
     out.Attribute("datatype", "plaintext");
     out.Start("body");
+    // Tools built on the translate toolkit read plural groups only in a file that starts with
+    // a PO header unit, which also carries the forms' order; readers skip it.
+    if (!catalogue.pluralForms.empty()) {
+        const std::string header = "Language: " + XmlSafe(catalogue.targetLanguage) +
+                                   "\nPlural-Forms: " + catalogue.pluralForms + "\n";
+        out.Start("trans-unit");
+        out.Attribute("id", "0");
+        out.Attribute("restype", kHeaderUnit);
+        out.Attribute("approved", "no");
+        out.Attribute("xml:space", "preserve");
+        out.Start("source");
+        out.Text(header);
+        out.End();
+        out.Start("target");
+        out.Text(header);
+        out.End();
+        out.End();
+    }
     size_t number = 0;
     for (const ExchangeUnit& unit : catalogue.units) {
         ++number;
         CheckCarried(unit.source, number, unit);
         CheckCarried(unit.target, number, unit);
-        const char* state = TargetState(unit);
-        out.Start("trans-unit");
-        out.Attribute("id", std::to_string(number));
+        CheckCarried(unit.pluralSource, number, unit);
+        for (const std::string& form : unit.forms) CheckCarried(form, number, unit);
+        if (unit.context) CheckCarried(*unit.context, number, unit);
+        if (!unit.plural) {
+            WriteUnit(out, unit, std::to_string(number), unit.source, unit.target, true);
+            continue;
+        }
+        // The group that gettext's and Qt's tools write for a plural message: a unit per
+        // form, the first with the singular source, the others with the plural one.
+        const std::string id = std::to_string(number);
+        out.Start("group");
+        out.Attribute("id", id);
+        out.Attribute("restype", kPluralGroup);
         if (unit.context) out.Attribute("resname", XmlSafe(*unit.context));
-        // Tools built on the translate toolkit read a unit that is not approved as fuzzy.
-        if (std::string_view(state) == "translated") out.Attribute("approved", "yes");
-        out.Attribute("xml:space", "preserve");
-        out.Start("source");
-        out.Text(unit.source);
-        out.End();
-        out.Start("target");
-        out.Attribute("state", state);
-        out.Text(unit.target);
-        out.End();
-        for (const ExchangeOccurrence& occurrence : unit.occurrences) {
-            out.Start("note");
-            out.Attribute("from", kNoteFrom);
-            out.Text(XmlSafe(OccurrenceText(occurrence)));
-            out.End();
+        // The translate toolkit takes a group that is not approved as fuzzy.
+        bool complete = unit.state == UnitState::Translated;
+        for (const std::string& form : unit.forms) complete = complete && !form.empty();
+        if (complete) out.Attribute("approved", "yes");
+        for (size_t f = 0; f < unit.forms.size(); ++f) {
+            WriteUnit(out, unit, id + "[" + std::to_string(f) + "]",
+                      f == 0 ? unit.source : unit.pluralSource, unit.forms[f], f == 0);
         }
         out.End();
     }
