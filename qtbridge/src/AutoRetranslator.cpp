@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ChangeRelay.h"
+#include "parvox/LanguageManager.h"
+#include "parvox/qtbridge/QtTranslations.h"
 
 namespace parvox::qtbridge {
 
@@ -15,11 +17,28 @@ class AutoRetranslator::Impl {
 public:
     Impl(AutoRetranslator* owner, Scope scope, TLanguageManager* manager)
         : scope(scope),
+          manager(manager != nullptr ? manager : LanguageManager),
           walker(manager),
-          relay(owner, manager, [owner] { owner->RetranslateNow(); }) {}
+          relay(owner, manager, [this, owner] {
+              FollowQtTexts();
+              owner->RetranslateNow();
+          }) {
+        FollowQtTexts();
+    }
+
+    // Qt's own texts in the manager's language, before the walk: Qt's LanguageChange reaches
+    // the widgets first, and the walk then sees the texts they show in the new language.
+    void FollowQtTexts() {
+        if (this->manager == nullptr) return;
+        if (const TLanguage* language = this->manager->CurrentLanguage()) {
+            qtTexts.Use(QString::fromStdU16String(language->ID()));
+        }
+    }
 
     Scope scope;
+    TLanguageManager* manager;
     TreeTranslator walker;
+    QtTranslations qtTexts;
     std::vector<QPointer<QWidget>> windows;
     detail::ChangeRelay relay;  // last: its subscription ends before the rest goes
 };
