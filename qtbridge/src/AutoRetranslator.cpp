@@ -19,15 +19,11 @@ public:
         : scope(scope),
           manager(manager != nullptr ? manager : LanguageManager),
           walker(manager),
-          relay(owner, manager, [this, owner] {
-              FollowQtTexts();
-              owner->RetranslateNow();
-          }) {
-        FollowQtTexts();
-    }
+          relay(owner, manager, [owner] { owner->RetranslateNow(); }) {}
 
-    // Qt's own texts in the manager's language, before the walk: Qt's LanguageChange reaches
+    // Qt's own texts in the manager's language, before each pass: Qt's LanguageChange reaches
     // the widgets first, and the walk then sees the texts they show in the new language.
+    // Nothing happens while the language stays the same.
     void FollowQtTexts() {
         if (this->manager == nullptr) return;
         if (const TLanguage* language = this->manager->CurrentLanguage()) {
@@ -62,6 +58,7 @@ void AutoRetranslator::Watch(QWidget* window) {
 
 void AutoRetranslator::Translate(QObject* obj) {
     if (obj == nullptr) return;
+    d_->FollowQtTexts();
     d_->walker.Translate(obj);
     emit Retranslated();
 }
@@ -72,6 +69,7 @@ void AutoRetranslator::Unwatch(QWidget* window) {
 }
 
 void AutoRetranslator::RetranslateNow() {
+    d_->FollowQtTexts();
     QObjectList roots;
     if (d_->scope == Scope::AllTopLevelWidgets) {
         const QWidgetList all = QApplication::topLevelWidgets();
