@@ -1,5 +1,6 @@
 // Qt's own texts (standard buttons and the like) in the language the application shows, from
 // Qt's catalogues. Qt's own translator, loading the same catalogue, says what they should read.
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -166,15 +167,16 @@ TEST_F(QtOwnTextsTest, StandardButtonsFollowTheManagersLanguage) {
                         QMessageBox::Save | QMessageBox::Discard);
     struct Button {
         const char* what;
-        QPushButton* button;
+        QAbstractButton* button;
+        bool differs;  // a word of its own in German and French ("OK" is theirs too)
         QString english;
     };
     std::vector<Button> buttons = {
-        {"button box OK", box.button(QDialogButtonBox::Ok), {}},
-        {"button box Cancel", box.button(QDialogButtonBox::Cancel), {}},
-        {"button box Apply", box.button(QDialogButtonBox::Apply), {}},
-        {"message box Save", message.button(QMessageBox::Save), {}},
-        {"message box Discard", message.button(QMessageBox::Discard), {}},
+        {"button box OK", box.button(QDialogButtonBox::Ok), false, {}},
+        {"button box Cancel", box.button(QDialogButtonBox::Cancel), true, {}},
+        {"button box Apply", box.button(QDialogButtonBox::Apply), true, {}},
+        {"message box Save", message.button(QMessageBox::Save), true, {}},
+        {"message box Discard", message.button(QMessageBox::Discard), true, {}},
     };
     for (Button& b : buttons) {
         ASSERT_NE(b.button, nullptr) << b.what;
@@ -195,7 +197,7 @@ TEST_F(QtOwnTextsTest, StandardButtonsFollowTheManagersLanguage) {
         for (const Button& b : buttons) {
             const QString expected = Oracle(QString::fromUtf8(step.language), b.english);
             EXPECT_EQ(b.button->text(), expected) << b.what << ", " << step.name;
-            if (std::string(step.language) != "en") {
+            if (b.differs && std::string(step.language) != "en") {
                 EXPECT_NE(expected, b.english) << b.what << ": the oracle knows no translation";
             }
         }
