@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ChangeRelay.h"
+#include "parvox/LanguageManager.h"
+#include "parvox/qtbridge/QtTranslations.h"
 
 namespace parvox::qtbridge {
 
@@ -15,11 +17,24 @@ class AutoRetranslator::Impl {
 public:
     Impl(AutoRetranslator* owner, Scope scope, TLanguageManager* manager)
         : scope(scope),
+          manager(manager != nullptr ? manager : LanguageManager),
           walker(manager),
           relay(owner, manager, [owner] { owner->RetranslateNow(); }) {}
 
+    // Qt's own texts in the manager's language, before each pass: Qt's LanguageChange reaches
+    // the widgets first, and the walk then sees the texts they show in the new language.
+    // Nothing happens while the language stays the same.
+    void FollowQtTexts() {
+        if (this->manager == nullptr) return;
+        if (const TLanguage* language = this->manager->CurrentLanguage()) {
+            qtTexts.Use(QString::fromStdU16String(language->ID()));
+        }
+    }
+
     Scope scope;
+    TLanguageManager* manager;
     TreeTranslator walker;
+    QtTranslations qtTexts;
     std::vector<QPointer<QWidget>> windows;
     detail::ChangeRelay relay;  // last: its subscription ends before the rest goes
 };
@@ -43,6 +58,7 @@ void AutoRetranslator::Watch(QWidget* window) {
 
 void AutoRetranslator::Translate(QObject* obj) {
     if (obj == nullptr) return;
+    d_->FollowQtTexts();
     d_->walker.Translate(obj);
     emit Retranslated();
 }
@@ -53,6 +69,7 @@ void AutoRetranslator::Unwatch(QWidget* window) {
 }
 
 void AutoRetranslator::RetranslateNow() {
+    d_->FollowQtTexts();
     QObjectList roots;
     if (d_->scope == Scope::AllTopLevelWidgets) {
         const QWidgetList all = QApplication::topLevelWidgets();

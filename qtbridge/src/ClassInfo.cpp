@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -60,6 +62,10 @@ const Direct kDirect[] = {
               &QPlainTextEdit::setPlaceholderText>(Prop::PlaceholderText),
     Accessors<QComboBox, &QComboBox::placeholderText, &QComboBox::setPlaceholderText>(
         Prop::PlaceholderText),
+    Accessors<QSpinBox, &QSpinBox::prefix, &QSpinBox::setPrefix>(Prop::Prefix),
+    Accessors<QSpinBox, &QSpinBox::suffix, &QSpinBox::setSuffix>(Prop::Suffix),
+    Accessors<QDoubleSpinBox, &QDoubleSpinBox::prefix, &QDoubleSpinBox::setPrefix>(Prop::Prefix),
+    Accessors<QDoubleSpinBox, &QDoubleSpinBox::suffix, &QDoubleSpinBox::setSuffix>(Prop::Suffix),
     Accessors<QAction, &QAction::text, &QAction::setText>(Prop::Text),
     Accessors<QAction, &QAction::iconText, &QAction::setIconText>(Prop::IconText),
     Accessors<QAction, &QAction::toolTip, &QAction::setToolTip>(Prop::ToolTip),

@@ -21,10 +21,10 @@ std::uint32_t Role(int qtRole, Part part = kCell, int column = 0) {
            (static_cast<std::uint32_t>(column) << 10);
 }
 
-constexpr int kRoles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::StatusTipRole};
+constexpr int kRoles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::StatusTipRole, Qt::WhatsThisRole};
 
-// The display, tool tip and status tip texts of one item of a list, tree or table widget.
-// Stops when a write destroyed the widget (m.Gone()), which the caller checks too.
+// The display, tool tip, status tip and what's-this texts of one item of a list, tree or table
+// widget. Stops when a write destroyed the widget (m.Gone()), which the caller checks too.
 template <class Item, class M, class Write>
 void ItemRoles(Item& item, M& m, Part part, int column, const Write& write) {
     for (int qtRole : kRoles) {
@@ -156,6 +156,9 @@ void TabItems(QTabBar* bar, M& m) {
         if (m.Gone()) return;
         QString tip = m.Step(Role(Qt::ToolTipRole), bar->tabToolTip(i));
         if (!tip.isNull()) bar->setTabToolTip(i, tip);
+        if (m.Gone()) return;
+        QString help = m.Step(Role(Qt::WhatsThisRole), bar->tabWhatsThis(i));
+        if (!help.isNull()) bar->setTabWhatsThis(i, help);
         if (m.Gone()) return;
     }
 }

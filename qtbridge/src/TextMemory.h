@@ -46,6 +46,8 @@ enum class Prop : std::uint8_t {
     PlaceholderText,
     AccessibleName,
     AccessibleDescription,
+    Prefix,
+    Suffix,
     Count
 };
 inline constexpr const char* kPropNames[] = {"text",
@@ -58,7 +60,9 @@ inline constexpr const char* kPropNames[] = {"text",
                                              "whatsThis",
                                              "placeholderText",
                                              "accessibleName",
-                                             "accessibleDescription"};
+                                             "accessibleDescription",
+                                             "prefix",
+                                             "suffix"};
 static_assert(std::size(kPropNames) == static_cast<std::size_t>(Prop::Count));
 
 inline constexpr std::uint32_t Bit(Prop p) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -73,8 +75,11 @@ BridgeForm::BridgeForm(std::function<void(BridgeForm&)> onLanguageChange)
     toolBox->addItem(new QWidget, QString());
     apply = new QPushButton(central);
     rich = new QLabel(central);
-    for (QWidget* w : std::initializer_list<QWidget*>{nameLabel, nameEdit, colors, group, tabs,
-                                                      tree, list, table, toolBox, apply, rich}) {
+    count = new QSpinBox(central);
+    rate = new QDoubleSpinBox(central);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nameLabel, nameEdit, colors, group, tabs, tree, list,
+                                         table, toolBox, apply, rich, count, rate}) {
         layout->addWidget(w);
     }
     setCentralWidget(central);
@@ -108,19 +113,23 @@ void BridgeForm::SetTexts(const Tr& tr) {
     tabs->setTabText(0, tr("General"));
     tabs->setTabText(1, tr("Advanced"));
     tabs->setTabToolTip(0, tr("General settings"));
+    tabs->setTabWhatsThis(1, tr("Settings for experts"));
     tree->headerItem()->setText(0, tr("Column"));
     tree->headerItem()->setText(1, tr("Value"));
     colorsItem->setText(0, tr("Colors"));
     redItem->setText(0, tr("Red"));
     redItem->setText(1, tr("Warm"));
     redItem->setToolTip(1, tr("A warm color"));
+    redItem->setWhatsThis(1, tr("Warm colors come first"));
     list->item(0)->setText(tr("First"));
     list->item(0)->setStatusTip(tr("The first entry"));
     list->item(1)->setText(tr("Second"));
+    list->item(1)->setWhatsThis(tr("Picks the second entry"));
     table->horizontalHeaderItem(0)->setText(tr("Key"));
     table->horizontalHeaderItem(1)->setText(tr("Value"));
     table->verticalHeaderItem(0)->setText(tr("Row"));
     table->item(0, 0)->setText(tr("Yes"));
+    table->item(0, 0)->setWhatsThis(tr("Answers the question"));
     toolBox->setItemText(0, tr("Page one"));
     toolBox->setItemText(1, tr("Page two"));
     toolBox->setItemToolTip(0, tr("The first page"));
@@ -129,6 +138,10 @@ void BridgeForm::SetTexts(const Tr& tr) {
     apply->setWhatsThis(tr("Applies every change"));
     apply->setAccessibleName(tr("Apply button"));
     rich->setText(tr("<b>Bold</b> text"));
+    count->setPrefix(tr("Up to "));
+    count->setSuffix(tr(" files"));
+    rate->setPrefix(tr("Rate: "));
+    rate->setSuffix(tr(" per hour"));
 }
 
 void BridgeForm::changeEvent(QEvent* event) {
@@ -198,6 +211,8 @@ const std::vector<TextRow>& Rows() {
         {"tab 1", [](F f) { return f.tabs->tabText(1); }, "Advanced", "Erweitert", "Avancé"},
         {"tab 0 tool tip", [](F f) { return f.tabs->tabToolTip(0); }, "General settings",
          "Allgemeine Einstellungen", "Réglages généraux"},
+        {"tab 1 what's this", [](F f) { return f.tabs->tabWhatsThis(1); }, "Settings for experts",
+         "Einstellungen für Fachleute", "Réglages pour experts"},
         {"tree header 0", [](F f) { return f.tree->headerItem()->text(0); }, "Column", "Spalte",
          "Colonne"},
         {"tree header 1", [](F f) { return f.tree->headerItem()->text(1); }, "Value", "Wert",
@@ -207,11 +222,15 @@ const std::vector<TextRow>& Rows() {
         {"tree child column 1", [](F f) { return f.redItem->text(1); }, "Warm", "Warm", "Chaud"},
         {"tree child tool tip", [](F f) { return f.redItem->toolTip(1); }, "A warm color",
          "Eine warme Farbe", "Une couleur chaude"},
+        {"tree child what's this", [](F f) { return f.redItem->whatsThis(1); },
+         "Warm colors come first", "Warme Farben kommen zuerst", "Les couleurs chaudes d'abord"},
         {"list item 0", [](F f) { return f.list->item(0)->text(); }, "First", "Erster", "Premier"},
         {"list item 0 status tip", [](F f) { return f.list->item(0)->statusTip(); },
          "The first entry", "Der erste Eintrag", "La première entrée"},
         {"list item 1", [](F f) { return f.list->item(1)->text(); }, "Second", "Zweiter",
          "Deuxième"},
+        {"list item 1 what's this", [](F f) { return f.list->item(1)->whatsThis(); },
+         "Picks the second entry", "Wählt den zweiten Eintrag", "Choisit la deuxième entrée"},
         {"table header 0", [](F f) { return f.table->horizontalHeaderItem(0)->text(); }, "Key",
          "Schlüssel", "Clé"},
         {"table header 1", [](F f) { return f.table->horizontalHeaderItem(1)->text(); }, "Value",
@@ -219,6 +238,8 @@ const std::vector<TextRow>& Rows() {
         {"table row header", [](F f) { return f.table->verticalHeaderItem(0)->text(); }, "Row",
          "Zeile", "Ligne"},
         {"table cell", [](F f) { return f.table->item(0, 0)->text(); }, "Yes", "Ja", "Oui"},
+        {"table cell what's this", [](F f) { return f.table->item(0, 0)->whatsThis(); },
+         "Answers the question", "Beantwortet die Frage", "Répond à la question"},
         {"table number", [](F f) { return f.table->item(0, 1)->text(); }, "42", "42", "42"},
         {"tool box 0", [](F f) { return f.toolBox->itemText(0); }, "Page one", "Seite eins",
          "Page un"},
@@ -235,6 +256,13 @@ const std::vector<TextRow>& Rows() {
          "Schaltfläche Anwenden", "Bouton Appliquer"},
         {"rich text", [](F f) { return f.rich->text(); }, "<b>Bold</b> text", "<b>Fetter</b> Text",
          "Texte <b>gras</b>"},
+        {"spin box prefix", [](F f) { return f.count->prefix(); }, "Up to ", "Bis zu ", "Jusqu'à "},
+        {"spin box suffix", [](F f) { return f.count->suffix(); }, " files", " Dateien",
+         " fichiers"},
+        {"double spin box prefix", [](F f) { return f.rate->prefix(); },
+         "Rate: ", "Satz: ", "Taux : "},
+        {"double spin box suffix", [](F f) { return f.rate->suffix(); }, " per hour", " pro Stunde",
+         " par heure"},
         {"untouched statusTip", [](F f) { return f.apply->statusTip(); }, "", "", ""},
     };
     return rows;

@@ -10,12 +10,14 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -60,6 +62,8 @@ public:
     QTableWidget* table;
     QToolBox* toolBox;
     QPushButton* apply;
+    QSpinBox* count;
+    QDoubleSpinBox* rate;
     QLabel* rich;
 
 protected:

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -61,6 +63,8 @@ void NameObjects(BridgeForm& f) {
     f.toolBox->setObjectName("toolBox");
     f.apply->setObjectName("btnApply");
     // f.rich: unnamed, in the unnamed central widget of bridgeForm.
+    f.count->setObjectName("spnCount");
+    f.rate->setObjectName("spnRate");
 }
 
 // A named form with a dock widget, and two excluded widgets whose texts the project
@@ -131,6 +135,7 @@ const std::vector<std::string> kCollected = {
     "General @bridgeForm:0:tabs",
     "General settings @bridgeForm:0:tabs",
     "Advanced @bridgeForm:0:tabs",
+    "Settings for experts @bridgeForm:0:tabs",
     "Scroll Left @bridgeForm:0:ScrollLeftButton",  // Qt's, as it names them
     "Scroll Right @bridgeForm:0:ScrollRightButton",
     "Column @bridgeForm:0:treeColors",
@@ -138,12 +143,15 @@ const std::vector<std::string> kCollected = {
     "Colors @bridgeForm:0:treeColors",
     "Warm @bridgeForm:0:treeColors",
     "A warm color @bridgeForm:0:treeColors",
+    "Warm colors come first @bridgeForm:0:treeColors",
     "First @bridgeForm:0:lstItems",
     "The first entry @bridgeForm:0:lstItems",
     "Second @bridgeForm:0:lstItems",
+    "Picks the second entry @bridgeForm:0:lstItems",
     "Key @bridgeForm:0:tblValues",
     "Row @bridgeForm:0:tblValues",
     "Yes @bridgeForm:0:tblValues",
+    "Answers the question @bridgeForm:0:tblValues",
     "Page one @bridgeForm:0:toolBox",
     "The first page @bridgeForm:0:toolBox",
     "Page two @bridgeForm:0:toolBox",
@@ -152,6 +160,10 @@ const std::vector<std::string> kCollected = {
     "Applies every change @bridgeForm:0:btnApply",
     "Apply button @bridgeForm:0:btnApply",
     "<b>Bold</b> text @bridgeForm:0:bridgeForm",
+    "Up to  @bridgeForm:0:spnCount",
+    " files @bridgeForm:0:spnCount",
+    "Rate:  @bridgeForm:0:spnRate",
+    " per hour @bridgeForm:0:spnRate",
     // The dock widget's title buttons (Qt's, named qt_...).
     "Float @bridgeForm:0:dockDetails",
     "Undocks and re-attaches the dock widget @bridgeForm:0:dockDetails",

@@ -26,6 +26,11 @@ namespace qtbridge {
 // The pass after a change runs on the GUI thread from the event loop, once for any number of
 // changes made in between; RetranslateNow() runs one at once.
 //
+// Qt's own texts (standard buttons, a line edit's context menu, the file dialog) follow too:
+// from its first pass on, it keeps Qt's catalogue for the manager's language installed (see
+// QtTranslations), and changes it before each pass after a switch. It goes with the
+// retranslator.
+//
 // Widgets created later under a watched window are translated by the next pass; to show one
 // translated at once, pass it to Translate(). A dialog created later is a window of its own:
 // Watch() it (or use Scope::AllTopLevelWidgets).

@@ -1,7 +1,9 @@
-// The Qt bridge in one include: the tree walk, the QTranslator and the automatic retranslator.
+// The Qt bridge in one include: the tree walk, the QTranslator, the automatic retranslator
+// and Qt's own texts.
 // Link Parvox::qtbridge.
 #pragma once
 
 #include "parvox/qtbridge/AutoRetranslator.h"
+#include "parvox/qtbridge/QtTranslations.h"
 #include "parvox/qtbridge/Translator.h"
 #include "parvox/qtbridge/TreeTranslator.h"
