@@ -209,6 +209,10 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
             text = FoundText();
         }
     }
+    // Only the count is printed: the emptied texts are not kept through the save, whose
+    // project text is the command's largest block.
+    const size_t foundCount = found.size();
+    std::vector<FoundText>().swap(found);
     // Each such file once, in name order.
     std::set<std::string> unrecordableFiles;
     for (size_t i = 0; i < unrecordable.size(); ++i) {
@@ -240,7 +244,7 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitFailure;
     }
     out << report.str();
-    out << shown << ": " << found.size() << (found.size() == 1 ? " text" : " texts") << " found in "
+    out << shown << ": " << foundCount << (foundCount == 1 ? " text" : " texts") << " found in "
         << parsed.sources.size() << (parsed.sources.size() == 1 ? " file" : " files") << ", "
         << added << " new, " << gone.size() << " no longer found"
         << (gone.empty()   ? ""

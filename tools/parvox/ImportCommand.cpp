@@ -25,6 +25,12 @@ namespace {
 std::string ReadBounded(const std::string& path) {
     TInputFile in(path, true);
     std::string bytes;
+    // A file's size known, the text is held in one block of its size: grown by doubling, it
+    // would leave up to as much again unused while the file is read and parsed.
+    if (in.Size() > 0) {
+        bytes.reserve(static_cast<size_t>(
+            std::min<std::int64_t>(in.Size(), std::int64_t{kMaxExchangeFileBytes} + 1)));
+    }
     char buffer[1 << 16];
     while (bytes.size() <= kMaxExchangeFileBytes) {
         const size_t n = in.Read(buffer, sizeof buffer);
