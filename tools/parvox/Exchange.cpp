@@ -94,7 +94,9 @@ public:
         for (TEntry* entry : *project.Entries()) byText_[entry->Name()].entries.push_back(entry);
     }
 
-    ImportReport Run(const ExchangeCatalogue& catalogue) {
+    // Run(): applies the units in order; with `spent`, each unit's texts are freed once it is
+    // applied, so that they and the entries made of them are not both whole in memory.
+    ImportReport Run(const ExchangeCatalogue& catalogue, ExchangeCatalogue* spent = nullptr) {
         report_.ignored = catalogue.ignored;
         report_.notice = catalogue.notice;
         // Entries that a unit with a duplicate context names are that unit's alone.
@@ -113,7 +115,16 @@ public:
                 if (named.count(entry) == 0) same.Unnamed(entry);
             }
         }
-        for (const ExchangeUnit& unit : catalogue.units) Apply(unit);
+        if (options_.add) {
+            // Room for every unit to add an entry (a pointer per unit at most more than
+            // needed), rather than up to as much again unused from growing by doubling.
+            project_.Entries()->Reserve(project_.Entries()->Count() +
+                                        static_cast<int>(catalogue.units.size()));
+        }
+        for (size_t u = 0; u < catalogue.units.size(); ++u) {
+            Apply(catalogue.units[u]);
+            if (spent != nullptr) spent->units[u] = ExchangeUnit();
+        }
         return std::move(report_);
     }
 
@@ -368,6 +379,11 @@ ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& lang
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options) {
     return Importer(project, language, options).Run(catalogue);
+}
+
+ImportReport ApplyCatalogue(TProject& project, TLanguage& language, ExchangeCatalogue&& catalogue,
+                            const ImportOptions& options) {
+    return Importer(project, language, options).Run(catalogue, &catalogue);
 }
 
 void CheckExchangeSize(std::string_view bytes, const std::string& file) {

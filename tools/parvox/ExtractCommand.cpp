@@ -180,6 +180,9 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         const std::vector<TLanguage*> languages = project->DistinctLanguages();
         TOccurrenceIndex occurrences;
         std::vector<TEntry*> entries;
+        // Room for every text to be new, at most a pointer per text more than needed: grown
+        // by doubling, the list would hold up to as much again unused.
+        project->Entries()->Reserve(project->Entries()->Count() + static_cast<int>(found.size()));
         for (FoundText& text : found) {
             entries.clear();
             for (auto [at, end] = byText.equal_range(text.text); at != end; ++at) {

@@ -88,9 +88,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         ImportReport report;
         {  // the catalogue is freed before the project is written
-            const ExchangeCatalogue catalogue = format == ExchangeFormat::Po
-                                                    ? ReadPo(bytes, shownFile)
-                                                    : ReadXliff(bytes, shownFile);
+            ExchangeCatalogue catalogue = format == ExchangeFormat::Po
+                                              ? ReadPo(bytes, shownFile)
+                                              : ReadXliff(bytes, shownFile);
             bytes = std::string();
             // Where the file names its languages.
             const std::string where = FileLine(shownFile, catalogue.languageLine);
@@ -107,7 +107,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                                  "', the project's primary language " +
                                                  ToUtf8(project->PrimaryLanguage()->ID())));
             }
-            report = ApplyCatalogue(*project, *language, catalogue, importOptions);
+            report = ApplyCatalogue(*project, *language, std::move(catalogue), importOptions);
         }
         PrintReport(report, shownFile, out);
         if (report.Changed()) {
