@@ -441,7 +441,7 @@ TEST_P(TextKindTest, EditsAndCopies) {
     c.edit(entry);
     const TEntry copy(entry, nullptr);
     const TEntry emptyCopy(entry, nullptr, nullptr);
-    for (const TEntry* e : {&entry, &copy, &emptyCopy}) {
+    for (const TEntry* e : std::initializer_list<const TEntry*>{&entry, &copy, &emptyCopy}) {
         EXPECT_EQ(e->Context(), c.context);
         EXPECT_EQ(e->IsPlural(), c.plural);
         EXPECT_EQ(e->PluralSource(), c.pluralSource);
