@@ -92,7 +92,7 @@ TMissing TEntry::Missing(const TTranslation& translation) const {
 }
 
 TPluralCategories TEntry::MissingPluralForms(const TTranslation& translation) const {
-    if (!FIsPlural || translation.Language() == nullptr) return 0;
+    if (!IsPlural() || translation.Language() == nullptr) return 0;
     const TPluralCategories needed = PluralRules::For(translation.Language()->ID()).Categories();
     TPluralCategories missing = 0;
     for (int c = 0; c < kPluralCategoryCount; ++c) {
@@ -115,10 +115,38 @@ bool TEntry::IsFullyTranslated() const {
     return true;
 }
 
+const String& TEntry::Context() const {
+    static const String kNone;
+    return FTextKind ? FTextKind->context : kNone;
+}
+
+void TEntry::SetContext(String value) {
+    if (!FTextKind) {
+        if (value.empty()) return;
+        FTextKind = std::make_unique<TextKind>();
+    }
+    FTextKind->context = std::move(value);
+}
+
+const String& TEntry::PluralSource() const {
+    static const String kNone;
+    return FTextKind ? FTextKind->pluralSource : kNone;
+}
+
+void TEntry::SetPluralSource(String value) {
+    if (!FTextKind) FTextKind = std::make_unique<TextKind>();
+    FTextKind->pluralSource = std::move(value);
+    FTextKind->isPlural = true;
+}
+
+void TEntry::ClearPlural() {
+    if (!FTextKind) return;
+    FTextKind->pluralSource.clear();
+    FTextKind->isPlural = false;
+}
+
 void TEntry::CopyTextKind(const TEntry& from) {
-    FContext = from.FContext;
-    FPluralSource = from.FPluralSource;
-    FIsPlural = from.FIsPlural;
+    FTextKind = from.FTextKind ? std::make_unique<TextKind>(*from.FTextKind) : nullptr;
 }
 
 void TEntry::UpdateFrom(const TEntry& entry) {

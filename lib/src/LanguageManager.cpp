@@ -161,6 +161,11 @@ void TLanguageManager::Commit(Projects projects, TLanguage* current,
         old.swap(FProjects);
         FProjects = std::move(projects);
         FCurrentLanguage = current;
+        bool extended = false;
+        for (const auto& loaded : FProjects) {
+            extended = extended || !loaded->Extended().Empty() || !loaded->Groups().Empty();
+        }
+        FHasContextsOrPlurals.store(extended, std::memory_order_relaxed);
         SelectColumns();
     }
     // Marks are never taken back: languages of replaced projects stay available.

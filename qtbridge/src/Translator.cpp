@@ -44,6 +44,13 @@ QString Translator::translate(const char* context, const char* sourceText,
         QString::fromUtf8(sourceText, static_cast<qsizetype>(std::strlen(sourceText)));
     const String key(reinterpret_cast<const char16_t*>(source.utf16()),
                      static_cast<std::size_t>(source.size()));
+    if (!manager->HasContextsOrPlurals()) {
+        // Only context-free entries without forms: the steps would all end at the source's.
+        const String result = manager->Get(key);
+        if (result == key) return QString();
+        return QString(reinterpret_cast<const QChar*>(result.data()),
+                       static_cast<qsizetype>(result.size()));
+    }
     // Kept per thread: tr() runs on any thread, and a lookup then allocates no steps.
     thread_local std::vector<TContextStep> steps;
     detail::QtLookupSteps(context, disambiguation, steps);

@@ -388,5 +388,68 @@ TEST(PluralModel, CopiesKeepContextAndForms) {
     EXPECT_FALSE(empty.IsPlural());
 }
 
+// An entry's context and plural source after a series of edits, and in a copy made then.
+struct TextKindCase {
+    const char* name;
+    std::function<void(TEntry&)> edit;
+    const char16_t* context;
+    bool plural;
+    const char16_t* pluralSource;
+};
+
+std::vector<TextKindCase> TextKindCases() {
+    return {
+        {"Untouched", [](TEntry&) {}, u"", false, u""},
+        {"EmptyContextSet", [](TEntry& e) { e.SetContext(u""); }, u"", false, u""},
+        {"ContextOnly", [](TEntry& e) { e.SetContext(u"verb"); }, u"verb", false, u""},
+        {"ContextCleared",
+         [](TEntry& e) {
+             e.SetContext(u"verb");
+             e.SetContext(u"");
+         },
+         u"", false, u""},
+        {"EmptyPluralSourceIsPlural", [](TEntry& e) { e.SetPluralSource(u""); }, u"", true, u""},
+        {"PluralThenContext",
+         [](TEntry& e) {
+             e.SetPluralSource(u"%n files");
+             e.SetContext(u"noun");
+         },
+         u"noun", true, u"%n files"},
+        {"ClearPluralKeepsContext",
+         [](TEntry& e) {
+             e.SetContext(u"noun");
+             e.SetPluralSource(u"%n files");
+             e.ClearPlural();
+         },
+         u"noun", false, u""},
+        {"ClearPluralOfPlainEntry", [](TEntry& e) { e.ClearPlural(); }, u"", false, u""},
+        {"PluralAgainAfterClear",
+         [](TEntry& e) {
+             e.SetPluralSource(u"%n files");
+             e.ClearPlural();
+             e.SetPluralSource(u"%n items");
+         },
+         u"", true, u"%n items"},
+    };
+}
+
+class TextKindTest : public ::testing::TestWithParam<TextKindCase> {};
+
+TEST_P(TextKindTest, EditsAndCopies) {
+    const TextKindCase& c = GetParam();
+    TEntry entry(u"%n file", nullptr);
+    c.edit(entry);
+    const TEntry copy(entry, nullptr);
+    const TEntry emptyCopy(entry, nullptr, nullptr);
+    for (const TEntry* e : std::initializer_list<const TEntry*>{&entry, &copy, &emptyCopy}) {
+        EXPECT_EQ(e->Context(), c.context);
+        EXPECT_EQ(e->IsPlural(), c.plural);
+        EXPECT_EQ(e->PluralSource(), c.pluralSource);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, TextKindTest, ::testing::ValuesIn(TextKindCases()),
+                         testing::CaseName());
+
 }  // namespace
 }  // namespace parvox

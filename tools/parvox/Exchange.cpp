@@ -103,7 +103,9 @@ public:
         }
     }
 
-    ImportReport Run(const ExchangeCatalogue& catalogue) {
+    // Run(): applies the units in order; with `spent`, each unit's texts are freed once it is
+    // applied, so that they and the entries made of them are not both whole in memory.
+    ImportReport Run(const ExchangeCatalogue& catalogue, ExchangeCatalogue* spent = nullptr) {
         FormCategoriesOf(catalogue);
         report_.ignored = catalogue.ignored;
         report_.notice = catalogue.notice;
@@ -123,7 +125,16 @@ public:
                 if (named.count(entry) == 0) same.Unnamed(entry);
             }
         }
-        for (const ExchangeUnit& unit : catalogue.units) Apply(unit);
+        if (options_.add) {
+            // Room for every unit to add an entry (a pointer per unit at most more than
+            // needed), rather than up to as much again unused from growing by doubling.
+            project_.Entries()->Reserve(project_.Entries()->Count() +
+                                        static_cast<int>(catalogue.units.size()));
+        }
+        for (size_t u = 0; u < catalogue.units.size(); ++u) {
+            Apply(catalogue.units[u]);
+            if (spent != nullptr) spent->units[u] = ExchangeUnit();
+        }
         return std::move(report_);
     }
 
@@ -526,6 +537,11 @@ ExchangeCatalogue ExportCatalogue(const TProject& project, const TLanguage& lang
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options) {
     return Importer(project, language, options).Run(catalogue);
+}
+
+ImportReport ApplyCatalogue(TProject& project, TLanguage& language, ExchangeCatalogue&& catalogue,
+                            const ImportOptions& options) {
+    return Importer(project, language, options).Run(catalogue, &catalogue);
 }
 
 void CheckExchangeSize(std::string_view bytes, const std::string& file) {

@@ -186,6 +186,10 @@ struct ImportReport {
 // (the readers check). Time linear in the entries and units.
 ImportReport ApplyCatalogue(TProject& project, TLanguage& language,
                             const ExchangeCatalogue& catalogue, const ImportOptions& options);
+// The same for a catalogue that is not needed afterwards: each unit's texts are freed once it
+// is applied, and the units are left empty.
+ImportReport ApplyCatalogue(TProject& project, TLanguage& language, ExchangeCatalogue&& catalogue,
+                            const ImportOptions& options);
 
 // Blanks that a tool adds around a translation: space, tab, CR and LF at an end of
 // `translation` (UTF-8) where `source` has none there. WithoutAddedBlanks() gives the

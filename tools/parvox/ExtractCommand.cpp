@@ -212,6 +212,9 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         const std::vector<TLanguage*> languages = project->DistinctLanguages();
         TOccurrenceIndex occurrences;
         std::vector<TEntry*> entries;
+        // Room for every text to be new, at most a pointer per text more than needed: grown
+        // by doubling, the list would hold up to as much again unused.
+        project->Entries()->Reserve(project->Entries()->Count() + static_cast<int>(found.size()));
         for (FoundText& text : found) {
             entries.clear();
             for (auto [at, end] = byText.equal_range(text.text); at != end; ++at) {
@@ -241,6 +244,10 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
             text = FoundText();
         }
     }
+    // Only the count is printed: the emptied texts are not kept through the save, whose
+    // project text is the command's largest block.
+    const size_t foundCount = found.size();
+    std::vector<FoundText>().swap(found);
     // Each such file once, in name order.
     std::set<std::string> unrecordableFiles;
     for (size_t i = 0; i < unrecordable.size(); ++i) {
@@ -272,7 +279,7 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitFailure;
     }
     out << report.str();
-    out << shown << ": " << found.size() << (found.size() == 1 ? " text" : " texts") << " found in "
+    out << shown << ": " << foundCount << (foundCount == 1 ? " text" : " texts") << " found in "
         << parsed.sources.size() << (parsed.sources.size() == 1 ? " file" : " files") << ", "
         << added << " new, " << gone.size() << " no longer found"
         << (gone.empty()   ? ""

@@ -111,6 +111,13 @@ PoFile GettextSession::Read(std::string_view text) {
     return PoFile(po_file_read(in.Path().c_str(), &kHandler));
 }
 
+PoFile GettextSession::Read(std::string&& text) {
+    MemoryFile in;
+    in.Write(text);
+    std::string().swap(text);
+    return PoFile(po_file_read(in.Path().c_str(), &kHandler));
+}
+
 std::string GettextSession::Write(po_file_t file) {
     MemoryFile out;
     po_file_write(file, out.Path().c_str(), &kHandler);

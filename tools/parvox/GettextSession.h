@@ -52,6 +52,8 @@ public:
     // Read(): `text` parsed as a PO file; null when libgettextpo cannot open it. Its syntax
     // errors go to Errors().
     PoFile Read(std::string_view text);
+    // The same, freeing `text` once libgettextpo has its own copy, before the parse.
+    PoFile Read(std::string&& text);
     // Write(): the PO text of `file`; libgettextpo's errors go to Errors(). Raises Exception
     // when the text cannot be held in memory.
     std::string Write(po_file_t file);

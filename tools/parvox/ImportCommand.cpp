@@ -25,6 +25,12 @@ namespace {
 std::string ReadBounded(const std::string& path) {
     TInputFile in(path, true);
     std::string bytes;
+    // A file's size known, the text is held in one block of its size: grown by doubling, it
+    // would leave up to as much again unused while the file is read and parsed.
+    if (in.Size() > 0) {
+        bytes.reserve(static_cast<size_t>(
+            std::min<std::int64_t>(in.Size(), std::int64_t{kMaxExchangeFileBytes} + 1)));
+    }
     char buffer[1 << 16];
     while (bytes.size() <= kMaxExchangeFileBytes) {
         const size_t n = in.Read(buffer, sizeof buffer);
@@ -135,9 +141,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         ImportReport report;
         {  // the catalogue is freed before the project is written
-            const ExchangeCatalogue catalogue = format == ExchangeFormat::Po
-                                                    ? ReadPo(bytes, shownFile)
-                                                    : ReadXliff(bytes, shownFile);
+            ExchangeCatalogue catalogue = format == ExchangeFormat::Po
+                                              ? ReadPo(bytes, shownFile)
+                                              : ReadXliff(bytes, shownFile);
             bytes = std::string();
             // Where the file names its languages.
             const std::string where = FileLine(shownFile, catalogue.languageLine);
@@ -153,7 +159,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                 "', the project's primary language " +
                                 ToUtf8(project->PrimaryLanguage()->ID()));
             }
-            report = ApplyCatalogue(*project, *language, catalogue, importOptions);
+            report = ApplyCatalogue(*project, *language, std::move(catalogue), importOptions);
         }
         PrintReport(report, shownFile, out);
         if (report.Changed()) {

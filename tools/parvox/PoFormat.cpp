@@ -314,7 +314,7 @@ std::string WritePo(const ExchangeCatalogue& catalogue) {
 
 ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
     CheckExchangeSize(bytes, file);
-    const std::string text = Prepare(bytes, file);
+    std::string text = Prepare(bytes, file);
     ExchangeCatalogue catalogue;
     GettextSession session;
     // Each message's line, from where the messages of its domain start in the text; none
@@ -325,7 +325,8 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
              "a string holds U+0000, which ends a text for libgettextpo and which a project "
              "cannot hold");
     }
-    PoFile po = session.Read(text);
+    // libgettextpo reads a file of its own: the copy is not held through its parse.
+    PoFile po = session.Read(std::move(text));
     if (!po) Fail(file, "libgettextpo cannot open it");
     if (const GettextErrors& errors = session.Errors(); errors.count > 0) {
         const std::string where = FileLine(file, errors.line);
@@ -335,11 +336,20 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
         Fail(where, message);
     }
     std::optional<CharsetDecoder> decoder;
+    // Every domain's messages first, so that the units are held in one block of their number
+    // while libgettextpo's copy of the file is held too.
+    std::vector<std::vector<po_message_t>> domainMessages;
+    size_t messageCount = 0;
     const char* const* domains = po_file_domains(po.get());
-    for (; domains != nullptr && *domains != nullptr; ++domains) {
-        std::vector<po_message_t> messages;
-        PoIterator iterator(po_message_iterator(po.get(), *domains));
+    for (const char* const* domain = domains; domain != nullptr && *domain != nullptr; ++domain) {
+        std::vector<po_message_t>& messages = domainMessages.emplace_back();
+        PoIterator iterator(po_message_iterator(po.get(), *domain));
         while (po_message_t message = po_next_message(iterator.get())) messages.push_back(message);
+        messageCount += messages.size();
+    }
+    catalogue.units.reserve(messageCount);
+    for (size_t d = 0; d < domainMessages.size(); ++d, ++domains) {
+        const std::vector<po_message_t>& messages = domainMessages[d];
         const std::vector<std::int64_t>* lines = starts.Lines(*domains);
         if (lines != nullptr && lines->size() != messages.size()) lines = nullptr;
         auto lineOf = [&](size_t m) { return lines != nullptr ? (*lines)[m] : std::int64_t{0}; };

@@ -336,7 +336,13 @@ public:
         }
     }
 
-    std::vector<FoundText> Take() { return std::move(found_); }
+    // Take(): the texts, in a block of their number: the caller holds them while it adds its
+    // entries, where room for more texts would be dead weight.
+    std::vector<FoundText> Take() {
+        std::unordered_map<String, size_t>().swap(index_);
+        found_.shrink_to_fit();
+        return std::move(found_);
+    }
 
 private:
     const std::vector<Piece>& pieces_;

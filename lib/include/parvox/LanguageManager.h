@@ -2,6 +2,7 @@
 // and of whole component trees.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,13 @@ class TLanguageManager : public TObject {
     // order; a later project's answer replaces an earlier one's. May be called from any thread.
     std::optional<String> Find(std::span<const TContextStep> steps, const String& s,
                                std::optional<std::int64_t> n = std::nullopt) const;
+
+    // HasContextsOrPlurals(): whether some loaded project has an entry with a context or plural
+    // forms, so that a caller can skip building lookup steps that only such entries use. May be
+    // called from any thread; a load running meanwhile may or may not be seen yet.
+    bool HasContextsOrPlurals() const {
+        return FHasContextsOrPlurals.load(std::memory_order_relaxed);
+    }
 
     // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
     // available or not; an ID the catalogue lacks changes nothing.
@@ -205,6 +213,9 @@ private:
     // Both guarded by FSync, and changed only with FWriters held as well.
     Projects FProjects;
     TLanguage* FCurrentLanguage = nullptr;
+    // Whether some project of FProjects has entries with a context or plural forms; read
+    // without FSync by HasContextsOrPlurals().
+    std::atomic<bool> FHasContextsOrPlurals{false};
     std::vector<String> FStartupErrors;  // written once, in the constructor
     TClassList FIgnoreClassList;
     std::unique_ptr<detail::IgnoredObjects> FIgnoredObjects;

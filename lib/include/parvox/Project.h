@@ -207,24 +207,18 @@ class TEntry : public TObject {
     // Context(): what tells this text from the same source text meaning something else ("verb"
     // beside "state of a door" for "Open"); empty for none. A lookup with a context finds this
     // entry before a context-free one of the same source.
-    const String& Context() const { return FContext; }
-    void SetContext(String value) { FContext = std::move(value); }
+    const String& Context() const;
+    void SetContext(String value);
     // IsPlural(): whether the entry is a text with a count: Name is its singular source text,
     // PluralSource its plural one (which may repeat Name), and each translation holds one form
     // per plural category of its language.
-    bool IsPlural() const { return FIsPlural; }
-    const String& PluralSource() const { return FPluralSource; }
+    bool IsPlural() const { return FTextKind != nullptr && FTextKind->isPlural; }
+    const String& PluralSource() const;
     // SetPluralSource(): makes the entry plural with `value` as its plural source text.
-    void SetPluralSource(String value) {
-        FPluralSource = std::move(value);
-        FIsPlural = true;
-    }
+    void SetPluralSource(String value);
     // ClearPlural(): makes the entry a text without a count again; its translations keep any
     // forms they hold.
-    void ClearPlural() {
-        FPluralSource.clear();
-        FIsPlural = false;
-    }
+    void ClearPlural();
 
     // Missing(): the one rule for a missing translation: one of this entry's translations
     // is missing when it is blank or equals Name exactly. Its language is not considered;
@@ -251,9 +245,14 @@ private:
     std::uint32_t FHash;
     String FName;
     TTranslationList FTranslations;
-    String FContext;
-    String FPluralSource;
-    bool FIsPlural = false;
+    // The context and plural source, which few entries have: allocated by the first one set,
+    // so that the many plain entries of a large project do not each carry two empty strings.
+    struct TextKind {
+        String context;
+        String pluralSource;
+        bool isPlural = false;
+    };
+    std::unique_ptr<TextKind> FTextKind;
 };
 
 // Why the reader left a line of project text out, or part of it.

@@ -61,7 +61,9 @@ public:
         if (i >= 0) items_.erase(items_.begin() + i);
         return i;
     }
-    void Clear() { items_.clear(); }
+    // Clear(): empties the list and gives back its room, as the owning list does: a list that
+    // was long once (a language listed again and again) does not keep that room.
+    void Clear() { std::vector<T*>().swap(items_); }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
