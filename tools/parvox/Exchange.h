@@ -52,9 +52,10 @@ struct ExchangeUnit {
     std::string source;
     std::string target;
     UnitState state = UnitState::Untranslated;
-    bool plural = false;  // has plural forms, which a project cannot hold
-    bool markup = false;  // XLIFF inline elements in its source or target
-    bool padded = false;  // blanks that a tool added around the target were dropped (XLIFF)
+    bool plural = false;       // has plural forms, which a project cannot hold
+    std::string pluralSource;  // a plural message's plural source text (PO msgid_plural)
+    bool markup = false;       // XLIFF inline elements in its source or target
+    bool padded = false;       // blanks that a tool added around the target were dropped (XLIFF)
     std::vector<ExchangeOccurrence> occurrences;
 };
 

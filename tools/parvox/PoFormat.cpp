@@ -340,7 +340,9 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
             if (context != nullptr) unit.context = context;
             unit.source = msgid;
             unit.target = po_message_msgstr(message);
-            unit.plural = po_message_msgid_plural(message) != nullptr;
+            const char* pluralSource = po_message_msgid_plural(message);
+            unit.plural = pluralSource != nullptr;
+            if (unit.plural) unit.pluralSource = pluralSource;
             if (unit.plural) unit.target.clear();
             if (unit.target.empty()) {
                 unit.state = UnitState::Untranslated;
@@ -349,7 +351,7 @@ ExchangeCatalogue ReadPo(std::string_view bytes, const std::string& file) {
                     po_message_is_fuzzy(message) ? UnitState::NeedsReview : UnitState::Translated;
             }
             std::string comments = Nonnull(po_message_extracted_comments(message));
-            for (std::string* text : {&unit.source, &unit.target, &comments}) {
+            for (std::string* text : {&unit.source, &unit.pluralSource, &unit.target, &comments}) {
                 Decode(*decoder, *text, FileLine(file, line), unit.source);
             }
             if (unit.context) Decode(*decoder, *unit.context, FileLine(file, line), unit.source);
