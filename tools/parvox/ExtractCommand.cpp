@@ -102,6 +102,19 @@ bool ParseLanguages(const std::string& list, TLanguageList& languages, std::ostr
     return true;
 }
 
+// An entry's text as the sources name it: its context and its source text.
+struct TextKey {
+    StringView context;
+    StringView text;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    size_t operator()(const TextKey& key) const {
+        const size_t h = std::hash<StringView>{}(key.context);
+        return h ^ (std::hash<StringView>{}(key.text) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2));
+    }
+};
+
 // An occurrence's file name is written as it is and read back split at ":" and blanks, with
 // double quotes taken as quoting.
 bool Recordable(const std::string& file) {
@@ -156,8 +169,8 @@ constexpr std::string_view kHelp =
     "  --prune           remove the entries whose text was not found\n"
     "  --qt              also Qt's translation calls\n"
     "  --gettext         also GNU gettext's calls (and _ and N_)\n"
-    "  -k, --keyword K   one more xgettext keyword, with its arguments (e.g. Tr, Tr:2,\n"
-    "                    Tr:1,2c for a context, Tr:1,2 for a plural source)\n"
+    "  -k, --keyword K   one more xgettext keyword, with its arguments (e.g. Tr,\n"
+    "                    Tr:2, Tr:1,2c for a context, Tr:1,2 for a plural source)\n"
     "  --force           replace a read-only project, or one with other hard links\n"
     "\n"
     "Exit status: 0 when the project was written, 1 when a file does not read or\n"
@@ -223,16 +236,19 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     int added = 0;
     {  // the index and the map are freed before the project is written
-        // Keyed by the entries' own names, which stay as they are.
-        std::unordered_multimap<StringView, TEntry*> byText;
-        for (TEntry* entry : *project->Entries()) byText.emplace(entry->Name(), entry);
+        // Keyed by the entries' own names and contexts, which stay as they are.
+        std::unordered_multimap<TextKey, TEntry*, TextKeyHash> byText;
+        for (TEntry* entry : *project->Entries()) {
+            byText.emplace(TextKey{entry->Context(), entry->Name()}, entry);
+        }
         const std::vector<TLanguage*> languages = project->DistinctLanguages();
         TOccurrenceIndex occurrences;
         std::vector<TEntry*> entries;
         for (FoundText& text : found) {
             entries.clear();
-            for (auto [at, end] = byText.equal_range(text.text); at != end; ++at) {
-                if (at->second->Context() == text.context) entries.push_back(at->second);
+            for (auto [at, end] = byText.equal_range(TextKey{text.context, text.text}); at != end;
+                 ++at) {
+                entries.push_back(at->second);
             }
             if (entries.empty()) {
                 TEntry* entry = AddEntry(*project, text.text, languages);

@@ -354,20 +354,20 @@ public:
     }
 
 private:
-    // Entry(): the text of `context` and `text`, added when it is new. A text has a context or
-    // two at most: the index goes by the text alone.
+    // Entry(): the text of `context` and `text`, added when it is new. Its key joins the two
+    // with a NUL, which no PO text holds.
     FoundText& Entry(String context, String text) {
-        for (auto [at, end] = index_.equal_range(text); at != end; ++at) {
-            if (found_[at->second].context == context) return found_[at->second];
-        }
-        index_.emplace(text, found_.size());
-        found_.push_back(FoundText{std::move(context), std::move(text), false, {}, {}});
-        return found_.back();
+        String key = context;
+        key += u'\0';
+        key += text;
+        auto [at, added] = index_.try_emplace(std::move(key), found_.size());
+        if (added) found_.push_back(FoundText{std::move(context), std::move(text), false, {}, {}});
+        return found_[at->second];
     }
 
     const std::vector<Piece>& pieces_;
     std::vector<FoundText> found_;
-    std::unordered_multimap<String, size_t> index_;
+    std::unordered_map<String, size_t> index_;
 };
 
 // ScanKeywords(): xgettext's keyword options for `options`, after the one that turns its own
