@@ -159,6 +159,163 @@ std::vector<ExtractCase> ExtractCases() {
     };
 }
 
+// Contexts and counts: one source text in several contexts, calls with a count, and calls whose
+// disambiguation is no literal. Lines are the line numbers below.
+const std::string kKindsSource =
+    "void f(int n) {\n"                                           // 1
+    "  tr(\"Open\", \"verb\");\n"                                 // 2
+    "  tr(\"Open\", \"state of a door\");\n"                      // 3
+    "  tr(\"Open\");\n"                                           // 4
+    "  tr(\"%n file(s)\", nullptr, n);\n"                         // 5
+    "  tr(\"%n dir(s)\", \"disk\", n);\n"                         // 6
+    "  tr(\"Open\", \"\");\n"                                     // 7
+    "  translate(\"Cls\", \"Size\", \"len\");\n"                  // 8
+    "  translate(\"Cls\", \"%n item(s)\", nullptr, n);\n"         // 9
+    "  QT_TRANSLATE_NOOP(\"Cls\", \"Noop\"); tr(\"Open\", 0);\n"  // 10
+    "}\n"                                                         // 11
+    "void g(int n) {\n"                                           // 12
+    "  pgettext(\"menu\", \"File\");\n"                           // 13
+    "  npgettext(\"menu\", \"%d file\", \"%d files\", n);\n"      // 14
+    "  ngettext(\"%d apple\", \"%d apples\", n);\n"               // 15
+    "  TranslateString(u\"Open\");\n"                             // 16
+    "}\n";
+
+// Translations in every kind of entry: a context, plural forms, none of them, and a text that
+// the sources now pass with a count.
+const std::string kKindsApp = ProjectText({
+    "[settings]",
+    "version=1",
+    "name=App",
+    "primarylanguage=en",
+    "[languages]",
+    "id=en",
+    "id=de",
+    "[entries]",
+    "text_id=Open",
+    "occurence=old.cpp:1",
+    "text_en=",
+    "text_de=Öffnen",
+    "context=verb",
+    "text_id=%n file(s)",
+    "text_en=",
+    "text_de=%n Dateien",
+    "plural=%n file(s)",
+    "plural_de_one=%n Datei",
+    "text_id=Open",
+    "text_en=",
+    "text_de=Auf",
+    "text_id=%d apple",
+    "text_en=",
+    "text_de=%d Äpfel",
+});
+
+const Lines kVerbFound = {"text_id=Open", "occurence=k.cpp:2", "text_en=", "text_de=Öffnen",
+                          "context=verb"};
+const Lines kVerbKept = {"text_id=Open", "occurence=old.cpp:1", "text_en=", "text_de=Öffnen",
+                         "context=verb"};
+const Lines kFilesFound = {"text_id=%n file(s)", "occurence=k.cpp:5", "text_en=",
+                           "text_de=%n Dateien", "plural=%n file(s)", "plural_de_one=%n Datei"};
+const Lines kFilesKept = {"text_id=%n file(s)", "text_en=", "text_de=%n Dateien",
+                          "plural=%n file(s)", "plural_de_one=%n Datei"};
+const Lines kAppleFound = {"text_id=%d apple", "occurence=k.cpp:15", "text_en=", "text_de=%d Äpfel",
+                           "plural=%d apples"};
+const Lines kAppleKept = {"text_id=%d apple", "text_en=", "text_de=%d Äpfel"};
+const Lines kDoor = {"text_id=Open", "occurence=k.cpp:3",
+                     "text_en=", "text_de=", "context=state of a door"};
+const Lines kDirs = {"text_id=%n dir(s)", "occurence=k.cpp:6", "text_en=",
+                     "text_de=",          "context=disk",      "plural=%n dir(s)"};
+const Lines kQtNew[] = {
+    kDoor,
+    kDirs,
+    {"text_id=Size", "occurence=k.cpp:8", "text_en=", "text_de=", "context=len"},
+    {"text_id=%n item(s)", "occurence=k.cpp:9", "text_en=", "text_de=", "plural=%n item(s)"},
+    {"text_id=Noop", "occurence=k.cpp:10", "text_en=", "text_de="},
+};
+const Lines kGettextNew[] = {
+    {"text_id=File", "occurence=k.cpp:13", "text_en=", "text_de=", "context=menu"},
+    {"text_id=%d file", "occurence=k.cpp:14", "text_en=", "text_de=", "context=menu",
+     "plural=%d files"},
+};
+
+std::vector<Lines> Joined(std::vector<Lines> entries, std::initializer_list<Lines> more) {
+    entries.insert(entries.end(), more.begin(), more.end());
+    return entries;
+}
+
+struct KindsCase {
+    const char* name;
+    std::string options;  // before "app.lng k.cpp"
+    std::vector<Lines> entries;
+    std::string outHas;
+};
+
+std::vector<KindsCase> KindsCases() {
+    std::vector<Lines> both = {
+        kVerbFound,
+        kFilesFound,
+        {"text_id=Open", "occurence=k.cpp:4", "occurence=k.cpp:7", "occurence=k.cpp:10",
+         "occurence=k.cpp:16", "text_en=", "text_de=Auf"},
+        kAppleFound};
+    both.insert(both.end(), std::begin(kQtNew), std::end(kQtNew));
+    both.insert(both.end(), std::begin(kGettextNew), std::end(kGettextNew));
+    std::vector<Lines> qt = {
+        kVerbFound,
+        kFilesFound,
+        {"text_id=Open", "occurence=k.cpp:4", "occurence=k.cpp:7", "occurence=k.cpp:10",
+         "occurence=k.cpp:16", "text_en=", "text_de=Auf"},
+        kAppleKept};
+    qt.insert(qt.end(), std::begin(kQtNew), std::end(kQtNew));
+    std::vector<Lines> gettext = {kVerbKept,
+                                  kFilesKept,
+                                  {"text_id=Open", "occurence=k.cpp:16", "text_en=", "text_de=Auf"},
+                                  kAppleFound};
+    gettext.insert(gettext.end(), std::begin(kGettextNew), std::end(kGettextNew));
+    return {
+        {"QtAndGettextCalls", "--qt --gettext", both,
+         "app.lng: new text 'Open' in context 'state of a door' (k.cpp:3)\n"},
+        {"QtCallsOnly", "--qt", qt, "app.lng: 8 texts found in 1 file, 5 new, 1 no longer found"},
+        {"GettextCallsOnly", "--gettext", gettext,
+         "app.lng: no longer found, kept: 'Open' in context 'verb'\n"},
+        {"KeywordsWithContextAndPlural", "-k Tr:1,2c -k Tn:1,2",
+         Joined(
+             {kVerbKept,
+              kFilesKept,
+              {"text_id=Open", "occurence=k.cpp:16", "text_en=", "text_de=Auf"},
+              kAppleKept},
+             {{"text_id=Open", "occurence=x.cpp:1", "text_en=", "text_de=", "context=noun"},
+              {"text_id=%d cat", "occurence=x.cpp:2", "text_en=", "text_de=", "plural=%d cats"}}),
+         "2 new"},
+    };
+}
+
+class ExtractKindsTest : public ::testing::TestWithParam<KindsCase> {
+protected:
+    ExtractKindsTest() {
+        dir.Write("app.lng", kKindsApp);
+        dir.Write("k.cpp", kKindsSource);
+        dir.Write("x.cpp", "Tr(\"Open\", \"noun\");\nTn(\"%d cat\", \"%d cats\", n);\n");
+    }
+    TempDir dir;
+};
+
+TEST_P(ExtractKindsTest, KeepsContextsAndCountsApart) {
+    const KindsCase& c = GetParam();
+    const std::string sources =
+        c.options.find("-k") == std::string::npos ? " k.cpp" : " k.cpp x.cpp";
+    const ToolResult result = RunTool(dir.Path(), "extract " + c.options + " app.lng" + sources);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ProjectLines(dir / "app.lng"), Written("App", {"en", "de"}, c.entries));
+    EXPECT_NE(result.out.find(c.outHas), std::string::npos) << result.out;
+
+    // What was written is what the next run finds: nothing changes.
+    const std::string first = Slurp(dir / "app.lng");
+    const ToolResult again = RunTool(dir.Path(), "extract " + c.options + " app.lng" + sources);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Slurp(dir / "app.lng"), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extract, ExtractKindsTest, ::testing::ValuesIn(KindsCases()), CaseName());
+
 class ExtractTest : public ::testing::TestWithParam<ExtractCase> {
 protected:
     ExtractTest() {

@@ -44,6 +44,8 @@ int ParseArguments(const std::vector<std::string>& args, ExtractArguments& parse
         bool missing = false;
         if (all[i] == "--qt") {
             parsed.scan.qt = true;
+        } else if (all[i] == "--gettext") {
+            parsed.scan.gettext = true;
         } else if (all[i] == "--prune") {
             parsed.prune = true;
         } else if (ForceOption(parsed.force)(all, i, error)) {
@@ -100,6 +102,19 @@ bool ParseLanguages(const std::string& list, TLanguageList& languages, std::ostr
     return true;
 }
 
+// An entry's text as the sources name it: its context and its source text.
+struct TextKey {
+    StringView context;
+    StringView text;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    size_t operator()(const TextKey& key) const {
+        const size_t h = std::hash<StringView>{}(key.context);
+        return h ^ (std::hash<StringView>{}(key.text) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2));
+    }
+};
+
 // An occurrence's file name is written as it is and read back split at ":" and blanks, with
 // double quotes taken as quoting.
 bool Recordable(const std::string& file) {
@@ -113,13 +128,26 @@ std::string Place(const std::vector<std::string>& files, const SourcePlace& plac
     return PrintableUtf8(files[place.file]) + ":" + std::to_string(place.line);
 }
 
+// A text as the report names it: quoted, with its context when it has one.
+std::string Described(const String& text, const String& context) {
+    std::string described = QuoteText(text);
+    if (!context.empty()) described += " in context " + QuoteText(context);
+    return described;
+}
+
 // What `parvox extract --help` prints, beside the options it describes.
 constexpr std::string_view kHelp =
     "usage: parvox extract [OPTIONS] PROJECT SOURCE...\n"
     "\n"
     "Finds the string literals that the C++ SOURCE files pass to TranslateString\n"
-    "(with --qt also to tr, QT_TR_NOOP, QT_TRANSLATE_NOOP and translate), using GNU\n"
+    "(with --qt also to tr, QT_TR_NOOP, QT_TRANSLATE_NOOP and translate; with\n"
+    "--gettext to gettext, ngettext, pgettext, npgettext and their kin), using GNU\n"
     "xgettext, and merges them into PROJECT:\n"
+    "  - a text is its context and source text: tr(s, disambiguation) and\n"
+    "    pgettext(context, s) give the context, which the entry keeps (an empty one\n"
+    "    is none); Qt's class is not known and is not kept;\n"
+    "  - a call with a count (tr(s, c, n), ngettext(s, p, n)) makes the text plural\n"
+    "    with its plural source; an entry that is plural stays so, with its forms;\n"
     "  - a text the project lacks becomes a new entry with empty translations;\n"
     "  - each entry found gets as occurrences the files and lines where it was found\n"
     "    (file names as given);\n"
@@ -140,7 +168,9 @@ constexpr std::string_view kHelp =
     "  --name NAME       the new project's name (default: PROJECT's file name)\n"
     "  --prune           remove the entries whose text was not found\n"
     "  --qt              also Qt's translation calls\n"
-    "  -k, --keyword K   one more xgettext keyword, with its argument (e.g. Tr or Tr:2)\n"
+    "  --gettext         also GNU gettext's calls (and _ and N_)\n"
+    "  -k, --keyword K   one more xgettext keyword, with its arguments (e.g. Tr,\n"
+    "                    Tr:2, Tr:1,2c for a context, Tr:1,2 for a plural source)\n"
     "  --force           replace a read-only project, or one with other hard links\n"
     "\n"
     "Exit status: 0 when the project was written, 1 when a file does not read or\n"
@@ -206,9 +236,11 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     int added = 0;
     {  // the index and the map are freed before the project is written
-        // Keyed by the entries' own names, which stay as they are.
-        std::unordered_multimap<StringView, TEntry*> byText;
-        for (TEntry* entry : *project->Entries()) byText.emplace(entry->Name(), entry);
+        // Keyed by the entries' own names and contexts, which stay as they are.
+        std::unordered_multimap<TextKey, TEntry*, TextKeyHash> byText;
+        for (TEntry* entry : *project->Entries()) {
+            byText.emplace(TextKey{entry->Context(), entry->Name()}, entry);
+        }
         const std::vector<TLanguage*> languages = project->DistinctLanguages();
         TOccurrenceIndex occurrences;
         std::vector<TEntry*> entries;
@@ -217,13 +249,16 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         project->Entries()->Reserve(project->Entries()->Count() + static_cast<int>(found.size()));
         for (FoundText& text : found) {
             entries.clear();
-            for (auto [at, end] = byText.equal_range(text.text); at != end; ++at) {
+            for (auto [at, end] = byText.equal_range(TextKey{text.context, text.text}); at != end;
+                 ++at) {
                 entries.push_back(at->second);
             }
             if (entries.empty()) {
-                entries.push_back(AddEntry(*project, text.text, languages));
+                TEntry* entry = AddEntry(*project, text.text, languages);
+                entry->SetContext(text.context);
+                entries.push_back(entry);
                 ++added;
-                report << shown << ": new text " << QuoteText(text.text);
+                report << shown << ": new text " << Described(text.text, text.context);
                 if (!text.places.empty())
                     report << " (" << Place(parsed.sources, text.places.front()) << ")";
                 report << "\n";
@@ -231,6 +266,8 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
             for (TEntry* entry : entries) {
                 seen.insert(entry);
                 occurrences.Clear(*entry);
+                // The forms a translator gave stay; only the sources' plural text is taken.
+                if (text.plural) entry->SetPluralSource(text.pluralSource);
             }
             // A text and its places are freed once the project holds them.
             for (const SourcePlace& place : text.places) {
@@ -265,7 +302,7 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (seen.count(entry) != 0) continue;
         gone.push_back(i);
         report << shown << ": " << (parsed.prune ? "removed" : "no longer found, kept") << ": "
-               << QuoteText(entry->Name()) << "\n";
+               << Described(entry->Name(), entry->Context()) << "\n";
     }
     if (parsed.prune) {
         for (auto i = gone.rbegin(); i != gone.rend(); ++i) RemoveEntry(*project, *i);

@@ -312,8 +312,8 @@ std::string ReadOutput(const std::filesystem::path& po) {
     return bytes;
 }
 
-// The texts that xgettext finds, in the order of first appearance, messages that differ only
-// in context merged; filled run by run.
+// The texts that xgettext finds, in the order of first appearance, messages of one context
+// and source text merged; filled run by run.
 class FoundTexts {
 public:
     explicit FoundTexts(const std::vector<Piece>& pieces) : pieces_(pieces) {}
@@ -324,10 +324,13 @@ public:
         const ExchangeCatalogue catalogue = ReadPo(po, "xgettext's output");
         for (const ExchangeUnit& unit : catalogue.units) {
             if (unit.source.empty()) continue;
-            String text = FromUtf8(unit.source);
-            auto [at, added] = index_.try_emplace(text, found_.size());
-            if (added) found_.push_back(FoundText{std::move(text), {}});
-            FoundText& entry = found_[at->second];
+            FoundText& entry =
+                Entry(unit.context ? FromUtf8(*unit.context) : String(), FromUtf8(unit.source));
+            // One run merges a text's calls with and without a count; so do the runs.
+            if (unit.plural && !entry.plural) {
+                entry.plural = true;
+                entry.pluralSource = FromUtf8(unit.pluralSource);
+            }
             for (const ExchangeOccurrence& place : unit.occurrences) {
                 const auto source = PlaceOf(place.file, place.line, pieces_);
                 if (!source) Fail("xgettext named a file it was not given: " + place.file);
@@ -336,19 +339,71 @@ public:
         }
     }
 
-    // Take(): the texts, in a block of their number: the caller holds them while it adds its
-    // entries, where room for more texts would be dead weight.
+    // Take(): the texts, each one's places in the order of the sources, in a block of their
+    // number: the caller holds them while it adds its entries, where room for more texts would
+    // be dead weight. xgettext lists a call with an empty context apart from one without, which
+    // are one text here.
     std::vector<FoundText> Take() {
-        std::unordered_map<String, size_t>().swap(index_);
+        const auto before = [](const SourcePlace& a, const SourcePlace& b) {
+            return a.file != b.file ? a.file < b.file : a.line < b.line;
+        };
+        for (FoundText& text : found_) {
+            if (!std::is_sorted(text.places.begin(), text.places.end(), before)) {
+                std::stable_sort(text.places.begin(), text.places.end(), before);
+            }
+        }
+        decltype(index_)().swap(index_);
         found_.shrink_to_fit();
         return std::move(found_);
     }
 
 private:
+    // Entry(): the text of `context` and `text`, added when it is new. Its key joins the two
+    // with a NUL, which no PO text holds.
+    FoundText& Entry(String context, String text) {
+        String key = context;
+        key += u'\0';
+        key += text;
+        auto [at, added] = index_.try_emplace(std::move(key), found_.size());
+        if (added) found_.push_back(FoundText{std::move(context), std::move(text), false, {}, {}});
+        return found_[at->second];
+    }
+
     const std::vector<Piece>& pieces_;
     std::vector<FoundText> found_;
     std::unordered_map<String, size_t> index_;
 };
+
+// ScanKeywords(): xgettext's keyword options for `options`, after the one that turns its own
+// defaults off.
+std::vector<std::string> ScanKeywords(const ScanOptions& options) {
+    // Only the keywords named here: xgettext's own defaults (gettext, _ and the like) are
+    // other libraries' calls, unless asked for.
+    std::vector<std::string> names = {"TranslateString"};
+    if (options.qt) {
+        // Qt's calls by their count of arguments: the disambiguation is the context, and a
+        // count makes the text its own plural source, as Qt's messages with a count have one
+        // source text. Each spec with a context has a twin without one, which xgettext takes
+        // when the disambiguation is no literal (nullptr): it drops the call otherwise. The
+        // class that translate() and QT_TRANSLATE_NOOP name is left out, as tr() cannot give
+        // it: a lookup in a class falls back to the disambiguation, then to no context.
+        names.insert(names.end(),
+                     {"tr:1,1t", "tr:1,2t", "tr:1,2c,2t", "tr:1,1,3t", "tr:1,1,2c,3t", "QT_TR_NOOP",
+                      "QT_TRANSLATE_NOOP:2", "translate:2,2t", "translate:2,3t",
+                      "translate:2,3c,3t", "translate:2,2,4t", "translate:2,2,3c,4t"});
+    }
+    if (options.gettext) {
+        names.insert(
+            names.end(),
+            {"gettext", "dgettext:2", "dcgettext:2", "ngettext:1,2", "dngettext:2,3",
+             "dcngettext:2,3", "gettext_noop", "pgettext:1c,2", "dpgettext:2c,3", "dcpgettext:2c,3",
+             "npgettext:1c,2,3", "dnpgettext:2c,3,4", "dcnpgettext:2c,3,4", "_", "N_"});
+    }
+    names.insert(names.end(), options.keywords.begin(), options.keywords.end());
+    std::vector<std::string> keywords = {"--keyword"};
+    for (const std::string& name : names) keywords.push_back("--keyword=" + name);
+    return keywords;
+}
 
 }  // namespace
 
@@ -364,24 +419,12 @@ std::vector<FoundText> ScanSources(const std::vector<std::string>& files,
     std::vector<Piece> pieces;
     for (size_t i = 0; i < files.size(); ++i) SplitCheckedSource(files, i, scratch.Path(), pieces);
 
-    // Only the keywords named here: xgettext's own defaults (gettext, _ and the like) are
-    // other libraries' calls. Every file is read as C++, headers included.
+    // Every file is read as C++, headers included.
     const std::filesystem::path po = scratch.Path() / "texts.po";
-    std::vector<std::string> common = {"xgettext",
-                                       "--language=C++",
-                                       "--from-code=UTF-8",
-                                       "--add-location=full",
-                                       "--force-po",
-                                       "--no-wrap",
-                                       "--keyword",
-                                       "--keyword=TranslateString",
-                                       "--output=" + po.string()};
-    if (options.qt) {
-        for (const char* keyword : {"tr", "QT_TR_NOOP", "QT_TRANSLATE_NOOP:2", "translate:2"}) {
-            common.push_back(std::string("--keyword=") + keyword);
-        }
-    }
-    for (const std::string& keyword : options.keywords) common.push_back("--keyword=" + keyword);
+    std::vector<std::string> common = {
+        "xgettext",   "--language=C++", "--from-code=UTF-8",      "--add-location=full",
+        "--force-po", "--no-wrap",      "--output=" + po.string()};
+    for (std::string& keyword : ScanKeywords(options)) common.push_back(std::move(keyword));
     common.push_back("--");
 
     ErrorSummary errors(pieces, files);

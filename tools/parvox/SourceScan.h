@@ -16,14 +16,20 @@ struct SourcePlace {
     std::uint32_t line;
 };
 
+// A text found: its context and source text tell it apart from every other found text.
 struct FoundText {
+    String context;  // empty: none (a call with an empty context has none either)
     String text;
+    bool plural = false;  // passed with a count: pluralSource is its plural source text
+    String pluralSource;
     std::vector<SourcePlace> places;  // in the order xgettext lists them
 };
 
 struct ScanOptions {
-    bool qt = false;                    // also Qt's tr, QT_TR_NOOP and their kin
-    std::vector<std::string> keywords;  // more xgettext keywords, each with its argument (Tr, Tr:2)
+    bool qt = false;       // also Qt's tr, QT_TR_NOOP and their kin
+    bool gettext = false;  // also GNU gettext's calls (gettext, ngettext, pgettext...)
+    // More xgettext keywords, each with its arguments (Tr, Tr:2, Tr:1,2c, Tr:1,2 for plurals).
+    std::vector<std::string> keywords;
 };
 
 // CheckUtf8Source(): raises EFOpenError when `file` cannot be opened, and Exception
@@ -33,6 +39,8 @@ void CheckUtf8Source(const std::string& file);
 
 // ScanSources(): every text that `files` pass as a string literal to TranslateString (and to
 // the options' keywords), in the order of first appearance, each with every place it appears.
+// Calls of one text with different contexts give different texts; a call with a count makes
+// its text plural.
 // Each file is checked as CheckUtf8Source does while it is copied into a private directory
 // (ScratchDirectory), in pieces where SourceCuts allows, and xgettext reads the copies, about
 // 64 KiB per run: what it reads is what was checked, and its time stays linear. What
