@@ -18,7 +18,7 @@ void* TOccurrenceIndex::Nodes::do_allocate(std::size_t bytes, std::size_t alignm
 }
 
 void TOccurrenceIndex::Nodes::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
-    if (bytes > kLargestNode) ::operator delete(p, bytes, std::align_val_t(alignment));
+    if (bytes > kLargestNode) ::operator delete(p, std::align_val_t(alignment));
 }
 
 std::size_t TOccurrenceIndex::Hash::operator()(const Key& key) const {
