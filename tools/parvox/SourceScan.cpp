@@ -383,7 +383,7 @@ std::vector<std::string> ScanKeywords(const ScanOptions& options) {
     if (options.qt) {
         // Qt's calls by their count of arguments: the disambiguation is the context, and a
         // count makes the text its own plural source, as Qt's messages with a count have one
-        // source text. Each spec with a context has a twin without one, which xgettext takes
+        // source text. Each keyword with a context has a twin without one, which xgettext takes
         // when the disambiguation is no literal (nullptr): it drops the call otherwise. The
         // class that translate() and QT_TRANSLATE_NOOP name is left out, as tr() cannot give
         // it: a lookup in a class falls back to the disambiguation, then to no context.
