@@ -6,6 +6,7 @@
 #include "ListenerRegistry.h"
 #include "ProjectIndex.h"
 #include "ReaderSlots.h"
+#include "TextOrigins.h"
 #include "parvox/LocaleService.h"
 #include "parvox/Project.h"
 #include "parvox/ResourceService.h"
@@ -237,6 +238,21 @@ String TLanguageManager::GetPlural(const String& context, const String& s,
         }
     }
     return !result || result->empty() ? untranslated : String(*result);
+}
+
+std::optional<TTextSource> TLanguageManager::SourceOf(const String& text) const {
+    if (text.empty()) return std::nullopt;
+    const std::uint64_t hash = detail::IndexHash(text);
+    detail::ReaderSlots::ReadLock lock(*FSync);
+    for (const auto& loaded : FProjects) {
+        if (loaded->Index().Holds(hash, text)) return std::nullopt;
+    }
+    for (auto it = FProjects.rbegin(); it != FProjects.rend(); ++it) {
+        if (auto key = (*it)->Origins().Find(hash, text)) {
+            return TTextSource{String(key->context), String(key->source)};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<String> TLanguageManager::Find(std::span<const TContextStep> steps, const String& s,

@@ -1,5 +1,7 @@
 #include "ProjectIndex.h"
 
+#include "TextOrigins.h"
+
 #include <algorithm>
 #include <bit>
 #include <random>
@@ -281,6 +283,45 @@ ProjectIndex::FormLookup ProjectIndex::Form(const ExtendedKey& key, std::uint64_
     const std::uint32_t found = Get(r);
     if (found == kNone) return {true, std::nullopt};
     return {true, StringView(arena_.data() + r + 2, found)};
+}
+
+void ProjectIndex::ForEachTranslation(
+    const std::function<void(std::uint32_t record, std::uint32_t textAt)>& visit) const {
+    const int kOther = kPluralCategoryCount - 1;
+    for (const Slot& slot : slots_) {
+        if (slot.record == 0) continue;
+        const std::uint32_t record = slot.record - 1;
+        std::size_t r = record + 2 + Get(record);
+        if (forms_ > 1) ++r;  // the plural flag
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            for (int form = 0; form < forms_; ++form) {
+                const std::uint32_t length = Get(r);
+                const bool wanted = forms_ == 1 || form == kOther;
+                if (length != kNone && length != 0 && wanted) {
+                    visit(record, static_cast<std::uint32_t>(r + 2));
+                }
+                r += 2 + (length == kNone ? 0 : length);
+            }
+        }
+    }
+}
+
+ProjectIndex::RecordKey ProjectIndex::Key(std::uint32_t record) const {
+    const std::uint32_t length = Get(record);
+    const char16_t* key = arena_.data() + record + 2;
+    if (forms_ == 1) return {StringView(), StringView(key, length), false};
+    const std::uint32_t contextLength = Get(record + 2);
+    return {StringView(key + 2, contextLength),
+            StringView(key + 2 + contextLength, length - 2 - contextLength),
+            arena_[record + 2 + length] != 0};
+}
+
+LoadedProject::~LoadedProject() = default;
+
+const TextOrigins& LoadedProject::Origins() const {
+    std::call_once(originsBuilt_,
+                   [this] { origins_ = std::make_unique<TextOrigins>(index_, extended_); });
+    return *origins_;
 }
 
 const PluralRules& LoadedProject::Rules(int column) const {

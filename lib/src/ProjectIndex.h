@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,30 @@ public:
     FormLookup Form(const ExtendedKey& key, std::uint64_t hash, int column,
                     TPluralCategory category) const;
 
+    // Holds(): whether some entry's key (in a plain index, its source text) is `text`, with
+    // `hash` == IndexHash(text), translated or not.
+    bool Holds(std::uint64_t hash, StringView text) const {
+        return slots_[FindSlot(hash, text)].record != 0;
+    }
+
+    // The key of one record: `context` is empty in a plain index.
+    struct RecordKey {
+        StringView context;
+        StringView source;
+        bool plural = false;
+    };
+    // ForEachTranslation(): calls visit(record, textAt) for every text of every record that is
+    // not empty: each column's translation, or in an extended index each column's form for
+    // "other" (the text an entry without forms has). `textAt` is the text's offset for TextAt.
+    void ForEachTranslation(
+        const std::function<void(std::uint32_t record, std::uint32_t textAt)>& visit) const;
+    // Key(): the key of the record that ForEachTranslation named.
+    RecordKey Key(std::uint32_t record) const;
+    // TextAt(): the text at an offset that ForEachTranslation gave.
+    StringView TextAt(std::uint32_t textAt) const {
+        return StringView(arena_.data() + textAt, Get(textAt - 2));
+    }
+
     // Empty(): whether the index holds no entry.
     bool Empty() const { return arena_.empty(); }
     int Columns() const { return static_cast<int>(columns_.size()); }
@@ -130,11 +155,14 @@ private:
 // What the manager keeps of a loaded project: its languages, its index and the column of the
 // current language. The project itself is freed once indexed: the index holds every text the
 // manager answers with, and keeping both would double the memory of every loaded project.
+class TextOrigins;
+
 class LoadedProject {
 public:
     // `project` was read against the catalogue, so its languages are the catalogue's objects
     // and are taken as they are: nothing is looked up by ID again.
     explicit LoadedProject(std::unique_ptr<TProject> project);
+    ~LoadedProject();
 
     // Languages(): the project's languages, each once, in the order first listed.
     const std::vector<TLanguage*>& Languages() const { return languages_; }
@@ -146,6 +174,8 @@ public:
     // Rules(): the plural rules of the language of `column`, found at the first plural lookup
     // in it (building them costs more than loading a small project); any thread may ask.
     const PluralRules& Rules(int column) const;
+    // Origins(): the project's translations by text, built at the first call from any thread.
+    const TextOrigins& Origins() const;
     int column = -1;  // guarded by the manager's lock
 
 private:
@@ -154,6 +184,8 @@ private:
     ProjectIndex extended_;
     ProjectIndex groups_;
     mutable std::unique_ptr<std::atomic<const PluralRules*>[]> rules_;
+    mutable std::once_flag originsBuilt_;
+    mutable std::unique_ptr<TextOrigins> origins_;
 };
 
 }  // namespace parvox::detail

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,72 @@ TEST_P(LookupTest, Answers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LookupTest, ::testing::ValuesIn(LookupCases()), CaseName());
+
+// The way back from a text a window shows to the entry it was translated from, whatever
+// language is current.
+struct SourceCase {
+    const char* name;
+    std::vector<std::vector<std::string_view>> projects;
+    const char16_t* current;  // the language current when asking
+    const char16_t* text;
+    std::optional<TTextSource> expected;
+};
+
+std::vector<SourceCase> SourceCases() {
+    const std::vector<std::string_view> french = {
+        "text_id=Settings", "text_de=Einstellungen", "text_fr=Paramètres", "text_id=Open",
+        "text_de=Öffnen",   "text_fr=Ouvrir",        "context=verb",       "text_id=Gift",
+        "text_de=Geschenk", "text_id=Present",       "text_de=Geschenk",   "text_id=OK",
+        "text_de=OK"};
+    return {
+        {"TranslationInCurrentLanguage", {french}, u"de", u"Einstellungen", {{u"", u"Settings"}}},
+        {"TranslationInAnotherLanguage", {french}, u"fr", u"Einstellungen", {{u"", u"Settings"}}},
+        {"ContextEntryKeepsContext", {french}, u"en", u"Ouvrir", {{u"verb", u"Open"}}},
+        // A source text is a source, even where another entry translates to it.
+        {"SourceTextIsASource", {french}, u"de", u"Gift", std::nullopt},
+        {"TranslatedAsItself", {french}, u"de", u"OK", std::nullopt},
+        {"Unknown", {french}, u"de", u"Einstellung", std::nullopt},
+        {"Empty", {french}, u"de", u"", std::nullopt},
+        // Two entries with one translation: the first in project order.
+        {"SharedTranslationFirstEntry", {french}, u"de", u"Geschenk", {{u"", u"Gift"}}},
+        // A plural entry is known by its form for "other", and not by its other forms.
+        {"PluralOther", {kFiles}, u"de", u"%n Dokumente", {{u"docs", u"%n file"}}},
+        {"PluralOtherContextFree", {kFiles}, u"de", u"%n Dateien", {{u"", u"%n file"}}},
+        {"PluralOneUnknown", {kFiles}, u"de", u"%n Datei", std::nullopt},
+        // A context-free entry before one with a context; a later project before an earlier.
+        {"ContextFreeFirst", {kOpen}, u"de", u"Auf", {{u"", u"Open"}}},
+        {"LaterProjectFirst",
+         {kOpen, {"text_id=Close", "text_de=Auf"}},
+         u"de",
+         u"Auf",
+         {{u"", u"Close"}}},
+        {"SourceInAnyProject", {kOpen, {"text_id=Auf", "text_de=Zu"}}, u"de", u"Auf", std::nullopt},
+    };
+}
+
+class SourceOfTest : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(SourceOfTest, FindsTheEntry) {
+    const SourceCase& c = GetParam();
+    TestHost host;
+    int added = 0;
+    for (const auto& entries : c.projects) {
+        std::string text = ProjectText({"[settings]", "primarylanguage=en", "[languages]", "id=en",
+                                        "id=de", "id=fr", "[entries]"});
+        for (std::string_view line : entries) text += ProjectText({line});
+        host.resources.AddRawData(TResourceName(u"PARVOXLANG" + IntToStr(added++)), text);
+    }
+    TLanguageManager manager;
+    manager.SetLanguage(c.current);
+    const std::optional<TTextSource> found = manager.SourceOf(c.text);
+    ASSERT_EQ(found.has_value(), c.expected.has_value());
+    if (found) {
+        EXPECT_EQ(ToUtf8(found->context), ToUtf8(c.expected->context));
+        EXPECT_EQ(ToUtf8(found->source), ToUtf8(c.expected->source));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SourceOfTest, ::testing::ValuesIn(SourceCases()), CaseName());
 
 // Without projects, or in a language no project has, every lookup gives its source back.
 TEST(PluralLookup, NothingLoadedGivesSources) {

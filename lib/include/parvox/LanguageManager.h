@@ -46,6 +46,13 @@ enum class TContextFallback {
     None,
 };
 
+// Where a translated text came from: an entry's context (empty for none) and source text.
+struct TTextSource {
+    String context;
+    String source;
+    friend bool operator==(const TTextSource&, const TTextSource&) = default;
+};
+
 // One step of TLanguageManager::Find.
 struct TContextStep {
     // The context whose entry the step finds (empty: the source's entry without a context).
@@ -94,6 +101,19 @@ class TLanguageManager : public TObject {
     // order; a later project's answer replaces an earlier one's. May be called from any thread.
     std::optional<String> Find(std::span<const TContextStep> steps, const String& s,
                                std::optional<std::int64_t> n = std::nullopt) const;
+
+    // SourceOf(): the entry behind `text` when a window shows a text that was set already
+    // translated (by tr() or TranslateString in another language, say): nullopt when `text` is
+    // empty or is the source text of an entry without a context (it is a source then, whatever
+    // else it may be), or when no loaded project translates any entry as `text` in any
+    // language; otherwise the context and source text of such an entry. A text that several
+    // entries share as a translation leads to one of them: a later project's before an earlier
+    // one's, within a project an entry without a context before one with, then the first in
+    // project order. For an entry with plural forms only the form for "other" is known, as
+    // the count's text a window shows is not. May be called from any thread; the first call
+    // after a load indexes every translation of the projects, so a program that never asks
+    // pays nothing.
+    std::optional<TTextSource> SourceOf(const String& text) const;
 
     // HasContextsOrPlurals(): whether some loaded project has an entry with a context or plural
     // forms, so that a caller can skip building lookup steps that only such entries use. May be
