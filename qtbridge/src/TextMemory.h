@@ -15,9 +15,10 @@ class TLanguageManager;
 
 namespace parvox::qtbridge::detail {
 
-// Lookup(): the translation of `source` into the manager's current language; `source` itself
+// Lookup(): the translation of `source` in `context` (empty: none; an unknown context falls
+// back to the entry without one) into the manager's current language; `source` itself
 // (sharing its data) when there is none.
-QString Lookup(const TLanguageManager& manager, const QString& source);
+QString Lookup(const TLanguageManager& manager, const QString& context, const QString& source);
 
 // Same(): equal texts; at once when both share one copy, as a widget's text and the value the
 // walker wrote into it do.
@@ -25,12 +26,32 @@ inline bool Same(const QString& a, const QString& b) {
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
-// A value a pass wrote and the source it looked up. Kept only while the two differ: a value
-// equal to its source leads back to itself without help.
+// A value a pass wrote, the source it looked up and the context of the source's entry. Kept
+// only while the value and the source differ, or the entry has a context: a value equal to
+// its source, without a context, leads back to itself without help.
 struct TextSlot {
     QString source;
     QString written;
+    QString context;
 };
+
+// The source behind a value and, for a value the walk translates, its translation now.
+struct Resolved {
+    QString context;
+    QString source;
+    QString translated;
+};
+
+// Translated(): for a value that reads `current`, at a place whose last written value the
+// walk remembers in `slot` (nullptr: none): the source and its translation now. The source is
+// the slot's when the last pass wrote `current`; else `current`, unless `current` has no
+// translation as a source but is some entry's translation, in any language (the application
+// set it already translated, through tr() or TranslateString): then that entry's.
+Resolved Translated(const TLanguageManager& manager, const TextSlot* slot, const QString& current);
+// SourceBehind(): the source Translated() would find, without the translation. `manager` may
+// be nullptr: then only the slot is asked.
+Resolved SourceBehind(const TLanguageManager* manager, const TextSlot* slot,
+                      const QString& current);
 
 // The properties a pass translates, in the order it handles them: an action's text comes
 // before the iconText and toolTip that Qt may derive from it.
@@ -105,12 +126,6 @@ inline const std::vector<ItemSlot>& LastItems(const ObjectMemory* memory) {
     return memory != nullptr ? memory->items : kNone;
 }
 
-// SourceOf(): the source behind `current`, a property's value: the source that `slot` (may
-// be nullptr) remembers when the last pass wrote `current`, else `current` itself.
-inline const QString& SourceOf(const TextSlot* slot, const QString& current) {
-    return slot != nullptr && Same(slot->written, current) ? slot->source : current;
-}
-
 // The sources behind the item texts of one object, met in walk order. Each text is matched
 // with what the last pass wrote at the same place in walk order; when items were added,
 // removed or moved since, with what it wrote anywhere among the object's items.
@@ -119,8 +134,8 @@ public:
     // `last`: the object's slots of the last pass.
     explicit ItemSources(const std::vector<ItemSlot>& last) : last_(last) {}
 
-    // Find(): the source behind `current`, or nullptr when the last pass did not write it.
-    const QString* Find(std::uint32_t role, const QString& current);
+    // Find(): the slot of the last pass that wrote `current`, or nullptr.
+    const TextSlot* Find(std::uint32_t role, const QString& current);
 
 private:
     const std::vector<ItemSlot>& last_;
@@ -158,8 +173,10 @@ private:
 class ItemCollector {
 public:
     // `last`: the object's slots of the last pass; `found` (emptied) receives the sources of
-    // the texts that are not empty, in walk order.
-    ItemCollector(const std::vector<ItemSlot>& last, std::vector<QString>& found);
+    // the texts that are not empty, in walk order; `manager` (may be nullptr) finds the source
+    // of a text set already translated.
+    ItemCollector(const TLanguageManager* manager, const std::vector<ItemSlot>& last,
+                  std::vector<QString>& found);
 
     // Step(): notes the source behind `current`; a null QString, as nothing is to be written.
     QString Step(std::uint32_t role, const QString& current);
@@ -167,6 +184,7 @@ public:
     bool Gone() const { return false; }
 
 private:
+    const TLanguageManager* manager_;
     ItemSources sources_;
     std::vector<QString>& found_;
 };

@@ -158,8 +158,8 @@ public:
     void Emptied(TextSlot* slot) {
         if (slot != nullptr) *slot = TextSlot{};
     }
-    void Property(QObject* obj, const PropAccess& access, const QString& current,
-                  const QString& source, TextSlot* slot, ObjectMemory*& memory, WriteGuard& guard);
+    void Property(QObject* obj, const PropAccess& access, const QString& current, TextSlot* slot,
+                  ObjectMemory*& memory, WriteGuard& guard);
     void Items(QObject* obj, ItemKind kind, ObjectMemory*& memory, WriteGuard& guard);
     // Done(): after the texts of `obj`, which lives: nothing is kept of an object whose every
     // text is its own source.
@@ -176,12 +176,13 @@ private:
 // nothing, in the objects or in the walker's memory.
 class TreeTranslator::Impl::Collecting {
 public:
-    Collecting(TProject& project, String file) : collector_(project, std::move(file)) {}
+    Collecting(const TLanguageManager* manager, TProject& project, String file)
+        : manager_(manager), collector_(project, std::move(file)) {}
 
     void Emptied(const TextSlot*) {}
-    void Property(QObject* obj, const PropAccess&, const QString&, const QString& source,
-                  const TextSlot*, const ObjectMemory*, const WriteGuard&) {
-        Add(obj, source);
+    void Property(QObject* obj, const PropAccess&, const QString& current, const TextSlot* slot,
+                  const ObjectMemory*, const WriteGuard&) {
+        Add(obj, detail::SourceBehind(manager_, slot, current).source);
     }
     void Items(QObject* obj, ItemKind kind, const ObjectMemory* memory, const WriteGuard&);
     void Done(const QObject*, const ObjectMemory*) {}
@@ -191,6 +192,7 @@ private:
     // Component(): the name that stands for `obj` in an occurrence; see CollectTexts().
     String Component(QObject* obj);
 
+    const TLanguageManager* manager_;  // may be nullptr
     TTextCollector collector_;
     // Per object met: the name of the nearest named object from it up through its parents,
     // or an empty string when there is none. Filled for every object on each way up, so that
@@ -237,7 +239,8 @@ void TreeTranslator::Impl::WalkAgainIfDisturbed(const Roots& roots, WalkState& s
 
 void TreeTranslator::Impl::Collect(QObject* root, TProject& project) {
     const QString name = root->objectName();
-    Collecting collecting(project, name.isEmpty() ? ClassName(root) : name.toStdU16String());
+    Collecting collecting(manager_ != nullptr ? manager_ : LanguageManager, project,
+                          name.isEmpty() ? ClassName(root) : name.toStdU16String());
     WalkState state;
     state.lastVisited = passState_.lastVisited;
     Walk(QObjectList{root}, state, collecting);
@@ -411,23 +414,22 @@ void TreeTranslator::Impl::VisitProperty(QObject* obj, const ClassInfo& info,
         // has translated it), so the value is no text of its own.
         if (current == Derived(static_cast<QAction*>(obj), p)) return;
     }
-    const QString source = detail::SourceOf(slot, current);
-    mode.Property(obj, access, current, source, slot, memory, guard);
+    mode.Property(obj, access, current, slot, memory, guard);
 }
 
 void TreeTranslator::Impl::Translating::Property(QObject* obj, const PropAccess& access,
-                                                 const QString& current, const QString& source,
-                                                 TextSlot* slot, ObjectMemory*& memory,
-                                                 WriteGuard& guard) {
-    const QString translated = detail::Lookup(manager_, source);
+                                                 const QString& current, TextSlot* slot,
+                                                 ObjectMemory*& memory, WriteGuard& guard) {
+    detail::Resolved r = detail::Translated(manager_, slot, current);
     QString now = current;
-    if (!detail::Same(translated, current)) {
+    if (!detail::Same(r.translated, current)) {
         guard.BeforeWrite();
-        access.Write(obj, translated);
+        access.Write(obj, r.translated);
         if (guard.Gone()) return;  // and `memory` with it
         now = access.Read(obj);    // what the object keeps, should its setter change it
     }
-    if (detail::Same(now, source)) {
+    // A context is kept also while the source shows: the source alone would lose it.
+    if (detail::Same(now, r.source) && r.context.isEmpty()) {
         if (slot != nullptr) *slot = TextSlot{};
         return;
     }
@@ -435,7 +437,7 @@ void TreeTranslator::Impl::Translating::Property(QObject* obj, const PropAccess&
         if (memory == nullptr) memory = &walker_.Remember(obj);
         slot = &memory->props.emplace_back(detail::PropSlot{access.prop, {}}).text;
     }
-    *slot = TextSlot{source, now};
+    *slot = TextSlot{std::move(r.source), std::move(now), std::move(r.context)};
 }
 
 void TreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind, ObjectMemory*& memory,
@@ -456,7 +458,7 @@ void TreeTranslator::Impl::Translating::Items(QObject* obj, ItemKind kind, Objec
 
 void TreeTranslator::Impl::Collecting::Items(QObject* obj, ItemKind kind,
                                              const ObjectMemory* memory, const WriteGuard&) {
-    detail::ItemCollector reader(detail::LastItems(memory), found_);
+    detail::ItemCollector reader(manager_, detail::LastItems(memory), found_);
     detail::WalkItems(obj, kind, reader);
     for (const QString& source : found_) Add(obj, source);
 }

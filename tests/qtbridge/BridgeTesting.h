@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <exception>
+#include <filesystem>
+#include <string>
 
 #include "BridgeForm.h"
 #include "parvox/LanguageManager.h"
@@ -26,6 +29,23 @@ inline void Switch(const char* id) {
 inline void ExpectTexts(const BridgeForm& form, const char* id, const char* when = "") {
     for (const TextRow& row : Rows()) {
         EXPECT_EQ(row.read(form), Expected(row, id)) << row.what << " in " << id << " " << when;
+    }
+}
+
+// Load(): the project file into `manager`; a failure names its cause.
+inline void Load(TLanguageManager& manager, const std::filesystem::path& file) {
+    try {
+        manager.LoadFromFile(FromUtf8(file.string()));
+    } catch (const Exception& e) {
+        std::string why = ToUtf8(e.Message());
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const Exception& cause) {
+            why += ": " + ToUtf8(cause.Message());
+        } catch (const std::exception& cause) {
+            why += ": " + std::string(cause.what());
+        }
+        FAIL() << why;
     }
 }
 

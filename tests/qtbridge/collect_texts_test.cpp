@@ -266,17 +266,24 @@ TEST_F(CollectIntoTest, ATextTheApplicationSetSinceThePassIsItsOwnSource) {
     NamedForm named;
     Switch("de");
     named.walker.Translate(&named.form);
-    // Set while German shows: in English, in German (no entry has it as source), emptied.
+    // Set while German shows: in English, in German (an entry's translation, and a text no
+    // entry has), emptied.
     named.form.nameLabel->setText("Cancel");
     named.form.colors->setItemText(0, "Zeile");
+    named.form.colors->setItemText(1, "Zeilenabstand");
     named.form.apply->setToolTip("");
     auto project = EmptyProject();
     named.walker.CollectTexts(&named.form, *project);
     const std::vector<std::string> collected = Occurrences(*project);
-    for (const char* line : {"Cancel @bridgeForm:0:lblName", "Zeile @bridgeForm:0:cmbColors",
-                             "Red @bridgeForm:0:treeColors"}) {
+    for (const char* line :
+         {"Cancel @bridgeForm:0:lblName", "Zeilenabstand @bridgeForm:0:cmbColors",
+          "Red @bridgeForm:0:treeColors"}) {
         EXPECT_NE(std::find(collected.begin(), collected.end(), line), collected.end()) << line;
     }
+    // "Row" is also the table's row header: one entry with both places.
+    EXPECT_NE(std::find(collected.begin(), collected.end(),
+                        "Row @bridgeForm:0:cmbColors @bridgeForm:0:tblValues"),
+              collected.end());
     for (const char* text : {"Name:", "Apply the changes"}) {
         for (const std::string& line : collected) EXPECT_NE(line.rfind(text, 0), 0u) << line;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BridgeTesting.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/qtbridge/Translator.h"
 #include "support/CaseName.h"
@@ -142,23 +143,6 @@ std::string ProjectFile(const Case& c) {
     String text;
     for (const std::string& line : lines) text += FromUtf8(line) + u"\r\n";
     return parvox::testing::Utf16Le(text);
-}
-
-// Load(): the project file into `manager`; a failure names its cause.
-void Load(TLanguageManager& manager, const std::filesystem::path& file) {
-    try {
-        manager.LoadFromFile(FromUtf8(file.string()));
-    } catch (const Exception& e) {
-        std::string why = ToUtf8(e.Message());
-        try {
-            std::rethrow_if_nested(e);
-        } catch (const Exception& cause) {
-            why += ": " + ToUtf8(cause.Message());
-        } catch (const std::exception& cause) {
-            why += ": " + std::string(cause.what());
-        }
-        FAIL() << why;
-    }
 }
 
 struct Question {

@@ -135,10 +135,18 @@ TEST_F(TreeTranslatorTest, ATextTheApplicationSetIsANewSource) {
         Switch("de");
         walker.Translate(&form);
         EXPECT_EQ(change.read(form), "Abbrechen") << change.what;
-        change.set(form, "Zeile");  // no entry has this source: it stays
-        Switch("fr");
+        // Set already translated (German for "Row"): the entry's text in each language.
+        change.set(form, "Zeile");
+        for (const auto& [id, expected] : {std::pair{"fr", "Ligne"}, std::pair{"en", "Row"},
+                                           std::pair{"de", "Zeile"}, std::pair{"fr", "Ligne"}}) {
+            Switch(id);
+            walker.Translate(&form);
+            EXPECT_EQ(change.read(form), expected) << change.what << " in " << id;
+        }
+        change.set(form, "Zeilenabstand");  // no entry has this text: it stays
+        Switch("de");
         walker.Translate(&form);
-        EXPECT_EQ(change.read(form), "Zeile") << change.what;
+        EXPECT_EQ(change.read(form), "Zeilenabstand") << change.what;
         change.set(form, "");
         Switch("de");
         walker.Translate(&form);
@@ -268,9 +276,9 @@ TEST_F(TreeTranslatorTest, WidgetsDeletedBetweenPassesAreForgotten) {
     form.colors->removeItem(0);
     delete form.toolBox->widget(1);
     EXPECT_LT(walker.TrackedObjects(), objects);
-    // New objects may now take the addresses of the deleted ones.
+    // New objects may now take the addresses of the deleted ones; their text is no entry's.
     std::vector<std::unique_ptr<QGroupBox>> fresh;
-    for (int i = 0; i < 50; ++i) fresh.push_back(std::make_unique<QGroupBox>("Einzelheiten"));
+    for (int i = 0; i < 50; ++i) fresh.push_back(std::make_unique<QGroupBox>("Einzelheit"));
     for (const char* id : {"fr", "en", "de"}) {
         Switch(id);
         walker.Translate(&form);
@@ -292,8 +300,8 @@ TEST_F(TreeTranslatorTest, WidgetsDeletedBetweenPassesAreForgotten) {
             << id;
         EXPECT_EQ(form.colors->currentIndex(), 0) << id;
         EXPECT_EQ(form.toolBox->itemText(0), de ? "Seite eins" : fr ? "Page un" : "Page one") << id;
-        // "Einzelheiten" is no source: whatever was remembered at that address is gone.
-        for (const auto& box : fresh) EXPECT_EQ(box->title(), "Einzelheiten") << id;
+        // Whatever was remembered at that address is gone.
+        for (const auto& box : fresh) EXPECT_EQ(box->title(), "Einzelheit") << id;
     }
     fresh.clear();
     walker.Translate(&form);

@@ -35,13 +35,16 @@ namespace qtbridge {
 // translated at once, pass it to Translate(). A dialog created later is a window of its own:
 // Watch() it (or use Scope::AllTopLevelWidgets).
 //
-// One mechanism per window: a window whose texts other code rewrites after each switch (uic's
-// retranslateUi() from a changeEvent(), say) is best not watched as well. The walk takes each
-// rewritten text as one the application set, a source of its own: a text that other code
-// translated (from Qt's .qm files, say) is no source of any project, so it stays as that code
-// left it, and the window no longer follows the projects' language. Leave such a window to
-// its own code (with the bridge's Translator installed, retranslateUi() takes its texts
-// from the projects too), or take it out of the walk with TreeTranslator::SetIgnored().
+// Texts that a window got already translated, from tr() in its constructor or from uic's
+// setupUi() with the bridge's Translator installed, follow each switch too: the walk takes a
+// text that some project entry translates to back to that entry (see TreeTranslator). Texts
+// that the application builds with a count or arguments are its own to update, after
+// Retranslated().
+//
+// One mechanism per window is still best: a window whose texts other code rewrites after each
+// switch from elsewhere (uic's retranslateUi() from a changeEvent() with Qt's .qm files, say)
+// shows texts that no project knows, and the walk keeps them as that code left them. Leave
+// such a window to its own code, or take it out of the walk with TreeTranslator::SetIgnored().
 //
 // Create, use and destroy it on the GUI thread, while a QApplication exists.
 class AutoRetranslator : public QObject {

@@ -38,8 +38,18 @@ namespace qtbridge {
 // action. Each object is translated once per pass.
 //
 // How each text is treated:
-// - a value that the last pass wrote leads back to its source, which is looked up again;
-// - any other value is a source of its own: the application set it since (or it is new);
+// - a value that the last pass wrote leads back to its source (and its entry's context),
+//   which is looked up again;
+// - any other value was set by the application since (or is new): it is a source of its own,
+//   unless it is no entry's source text but some entry's translation, in any language of the
+//   loaded projects (a text set already translated, by tr() in a constructor, uic's
+//   setupUi() or TranslateString): then it stands for that entry, context included, and
+//   follows each switch like the rest (see TLanguageManager::SourceOf for which entry answers
+//   when several share a translation). What the walk cannot take back to an entry stays as
+//   set: a text with a count or arguments filled in (tr("%n files", nullptr, n),
+//   tr("Saved %1").arg(name)), which the application updates itself (after
+//   AutoRetranslator::Retranslated, say), and a text with a disambiguation set while the
+//   source language shows, which is taken as the source's entry without a context;
 // - an empty value is left alone;
 // - texts with '&' mnemonics and rich text are looked up exactly as they are.
 // Memory per text is the same after any number of passes (the source and the last written
