@@ -12,6 +12,27 @@
 
 namespace parvox::qtbridge {
 
+namespace {
+
+// KeyFromUtf8(): `utf8` as UTF-16 in `key`. Sources are mostly ASCII, which widens byte by
+// byte; any other text goes through Qt's decoder, as tr() decodes it.
+void KeyFromUtf8(const char* utf8, String& key) {
+    const std::size_t length = std::strlen(utf8);
+    key.resize(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80) {
+            const QString decoded = QString::fromUtf8(utf8, static_cast<qsizetype>(length));
+            key.assign(reinterpret_cast<const char16_t*>(decoded.utf16()),
+                       static_cast<std::size_t>(decoded.size()));
+            return;
+        }
+        key[i] = static_cast<char16_t>(byte);
+    }
+}
+
+}  // namespace
+
 class Translator::Impl {
 public:
     Impl(Translator* owner, TLanguageManager* manager)
@@ -40,10 +61,9 @@ QString Translator::translate(const char* context, const char* sourceText,
                               const char* disambiguation, int n) const {
     const TLanguageManager* manager = d_->Manager();
     if (manager == nullptr || sourceText == nullptr || *sourceText == '\0') return QString();
-    const QString source =
-        QString::fromUtf8(sourceText, static_cast<qsizetype>(std::strlen(sourceText)));
-    const String key(reinterpret_cast<const char16_t*>(source.utf16()),
-                     static_cast<std::size_t>(source.size()));
+    // Kept per thread, so that a lookup allocates no key.
+    thread_local String key;
+    KeyFromUtf8(sourceText, key);
     if (!manager->HasContextsOrPlurals()) {
         // Only context-free entries without forms: the steps would all end at the source's.
         const String result = manager->Get(key);
