@@ -29,8 +29,7 @@ void PrintTexts() {
     // Each text is written where it is translated, so that 'parvox extract' finds it.
     for (const parvox::String& text :
          {TranslateString(u"Hello, world!"), TranslateString(u"Good morning"),
-          TranslateString(u"The file could not be saved."),
-          TranslateString(u"Not in the project"),
+          TranslateString(u"The file could not be saved."), TranslateString(u"Not in the project"),
           // One source text, two meanings: a context tells them apart.
           LanguageManager->Get(u"verb", u"Open"),
           LanguageManager->Get(u"state of a door", u"Open")}) {

@@ -46,7 +46,7 @@ cd "$work"
 # 1. The sources have one text the project lacks; the others gain their occurrences. Besides
 # TranslateString, hello calls the manager's Get with a context and GetPlural.
 expect "parvox extract" \
-    "hello/hello.lng: new text 'Not in the project' (hello/main.cpp:33)
+    "hello/hello.lng: new text 'Not in the project' (hello/main.cpp:32)
 hello/hello.lng: 7 texts found in 1 file, 1 new, 0 no longer found" \
     "$("$parvox" extract -k Get:1c,2,2t -k GetPlural:1c,2,3,4t hello/hello.lng hello/main.cpp 2>&1)"
 has_line hello/hello.lng "occurence=hello/main.cpp:32"
