@@ -22,6 +22,14 @@ QString Translated(const char16_t* text) {
     return QString::fromStdU16String(parvox::TranslateString(text));
 }
 
+// Counted(): a text with a count, such as "%n item(s) selected", in the current language's
+// form for `n`, with "%n" replaced as Qt's tr() replaces it. As in Qt, the text is its own
+// plural source.
+QString Counted(const char16_t* text, int n) {
+    const parvox::String form = parvox::LanguageManager->GetPlural(u"", text, text, n);
+    return QString::fromStdU16String(form).replace(QStringLiteral("%n"), QString::number(n));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(new Ui::MainWindow) {
@@ -29,6 +37,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui_(new Ui::MainW
     // Columns as wide as their texts in whatever language they are in.
     ui_->treeDocuments->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_->treeDocuments->expandAll();
+    // The count of selected documents is the application's own text, shown again on every
+    // change: the walk must not take the text it shows for a source.
+    selection_ = new QLabel(this);
+    selection_->setObjectName(QStringLiteral("lblSelection"));
+    selection_->setProperty(parvox::qtbridge::TreeTranslator::kIgnoreProperty, true);
+    statusBar()->addPermanentWidget(selection_);
+    connect(ui_->treeDocuments, &QTreeWidget::itemSelectionChanged, this,
+            &MainWindow::ShowSelection);
 
     // The Language menu: one action for each language of the project. Each language is named
     // in its own language whatever the current one is, so the .ui file marks these actions
@@ -62,11 +78,17 @@ void MainWindow::LanguageChanged() {
     // A status-bar message is no property of any object, so the walk cannot reach it: the
     // application shows it again in the new language.
     statusBar()->showMessage(Translated(u"Ready"));
+    ShowSelection();
     const parvox::TLanguage* current = parvox::LanguageManager->CurrentLanguage();
     const QString id = current != nullptr ? QString::fromStdU16String(current->ID()) : QString();
     for (QAction* action : ui_->menuLanguage->actions()) {
         action->setChecked(action->data().toString() == id);
     }
+}
+
+void MainWindow::ShowSelection() {
+    const int count = static_cast<int>(ui_->treeDocuments->selectedItems().size());
+    selection_->setText(Counted(u"%n item(s) selected", count));
 }
 
 void MainWindow::AddDocument() {

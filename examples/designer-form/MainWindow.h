@@ -1,8 +1,9 @@
 // The application's main window, made in Qt Designer (MainWindow.ui). Nothing in it knows
-// about languages but the Language menu and the status-bar message: an AutoRetranslator
+// about languages but the Language menu and the status bar's texts: an AutoRetranslator
 // translates the whole window at start and after every switch.
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
 #include <memory>
@@ -32,10 +33,13 @@ public:
 private:
     // LanguageChanged(): after each pass of the retranslator, what the walk cannot know.
     void LanguageChanged();
+    // ShowSelection(): how many documents are selected, in the status bar.
+    void ShowSelection();
     void AddDocument();
     void RemoveDocument();
     void ShowAbout();
 
     std::unique_ptr<Ui::MainWindow> ui_;
+    QLabel* selection_;  // owned by the status bar
     parvox::qtbridge::AutoRetranslator retranslator_;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVariant>
 #include <cstdio>
 #include <functional>
@@ -220,6 +222,9 @@ void Expect(Table& t) {
     QStatusBar* status = t.Window().statusBar();
     t.Add("status bar message", {u"Ready", u"Bereit", u"Prêt"},
           [status] { return status->currentMessage(); });
+    // The document added before the first switch is the one selected.
+    t.Property("lblSelection", "text",
+               {u"1 item selected", u"1 Eintrag ausgewählt", u"1 élément sélectionné"});
     auto* menu = t.Find<QMenu>("menuLanguage");
     t.Add("checked language", {u"English", u"Deutsch", u"Français"}, [menu] {
         for (QAction* action : menu->actions()) {
@@ -228,6 +233,18 @@ void Expect(Table& t) {
         return QStringLiteral("<none>");
     });
 }
+
+// A count of selected items and its text in each language, in the form of the plural category
+// that CLDR gives the count: French takes the singular for 0 as for 1.
+struct CountCase {
+    int selected;
+    Texts texts;
+};
+const CountCase kCountCases[] = {
+    {0, {u"0 items selected", u"0 Einträge ausgewählt", u"0 élément sélectionné"}},
+    {2, {u"2 items selected", u"2 Einträge ausgewählt", u"2 éléments sélectionnés"}},
+    {5, {u"5 items selected", u"5 Einträge ausgewählt", u"5 éléments sélectionnés"}},
+};
 
 // Derived(): a text as Qt derives it from an action's text when the action has no icon text
 // or tool tip of its own: without mnemonics and without "...".
@@ -312,6 +329,7 @@ public:
             Fail(language, when, where.toStdString(),
                  QStringLiteral("\"%1\" is not a text of this language").arg(text));
         });
+        VerifyCounts(language, when);
         ++verified_;
     }
 
@@ -320,6 +338,29 @@ public:
     std::size_t Texts() const { return table_.Rows().size(); }
 
 private:
+    // VerifyCounts(): selects items of the document tree as a user does and checks the count
+    // that the status bar shows, then selects the current document alone again.
+    void VerifyCounts(int language, const std::string& when) {
+        auto* tree = table_.Find<QTreeWidget>("treeDocuments");
+        auto* label = table_.Find<QLabel>("lblSelection");
+        for (const CountCase& count : kCountCases) {
+            int index = 0;
+            for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it, ++index) {
+                (*it)->setSelected(index < count.selected);
+            }
+            const char16_t* const texts[kLanguages] = {count.texts.en, count.texts.de,
+                                                       count.texts.fr};
+            const QString expected = QString::fromUtf16(texts[language]);
+            if (label->text() != expected) {
+                Fail(language, when,
+                     std::to_string(count.selected) + " items selected, lblSelection.text",
+                     QStringLiteral("\"%1\" instead of \"%2\"").arg(label->text(), expected));
+            }
+        }
+        tree->clearSelection();
+        tree->currentItem()->setSelected(true);
+    }
+
     void Fail(int language, const std::string& when, const std::string& where,
               const QString& what) {
         if (++failures_ <= 40) {

@@ -43,18 +43,23 @@ cp "$source_dir/examples/hello/CMakeLists.txt" "$source_dir/examples/hello/main.
     "$source_dir/examples/hello/hello.lng" "$work/hello/"
 cd "$work"
 
-# 1. The sources have one text the project lacks; the others gain their occurrences.
+# 1. The sources have one text the project lacks; the others gain their occurrences. Besides
+# TranslateString, hello calls the manager's Get with a context and GetPlural.
 expect "parvox extract" \
-    "hello/hello.lng: new text 'Not in the project' (hello/main.cpp:19)
-hello/hello.lng: 4 texts found in 1 file, 1 new, 0 no longer found" \
-    "$("$parvox" extract hello/hello.lng hello/main.cpp 2>&1)"
-has_line hello/hello.lng "occurence=hello/main.cpp:18"
+    "hello/hello.lng: new text 'Not in the project' (hello/main.cpp:32)
+hello/hello.lng: 7 texts found in 1 file, 1 new, 0 no longer found" \
+    "$("$parvox" extract -k Get:1c,2,2t -k GetPlural:1c,2,3,4t hello/hello.lng hello/main.cpp 2>&1)"
+has_line hello/hello.lng "occurence=hello/main.cpp:32"
+has_line hello/hello.lng "plural_pl_few=%n pliki"
 has_line hello/hello.lng "text_de=Die Datei konnte nicht gespeichert werden."
 
 # 2. German for the translator, as PO that gettext's own checker accepts.
 "$parvox" export --po de -o hello-de.po hello/hello.lng
 msgfmt --check -o hello-de.mo hello-de.po
 grep -qx 'msgid "Not in the project"' hello-de.po || fail "hello-de.po lacks the new text"
+# The two texts of "Open" apart by their contexts, and the count with German's two forms.
+grep -qx 'msgctxt "state of a door"' hello-de.po || fail "hello-de.po lacks a context"
+grep -qx 'msgstr\[0\] "%n Datei"' hello-de.po || fail "hello-de.po lacks the singular form"
 
 # 3. The translator's work: the empty msgstr of the new text filled in.
 sed '/^msgid "Not in the project"$/{n;s/^msgstr ""$/msgstr "Nicht im Projekt"/}' \
@@ -66,15 +71,16 @@ msgfmt --check -o hello-de.translated.mo hello-de.translated.po
 cp hello/hello.lng before.lng
 "$parvox" import --po hello-de.translated.po de hello/hello.lng >/dev/null
 expect "the project's change" \
-    "@@ -36 +36 @@
+    "@@ -71 +71 @@
 -text_de=
 +text_de=Nicht im Projekt" \
     "$(diff -U0 <("$parvox" text before.lng) <("$parvox" text hello/hello.lng) | tail -n +3)"
 expect "parvox stats" \
     "FILE             PROJECT  LANGUAGE      ENTRIES  TRANSLATED   SHARE
-hello/hello.lng  Hello    en (primary)        4           4  100.0%
-hello/hello.lng  Hello    de                  4           4  100.0%
-hello/hello.lng  Hello    fr                  4           3   75.0%" \
+hello/hello.lng  Hello    en (primary)        7           7  100.0%
+hello/hello.lng  Hello    de                  7           7  100.0%
+hello/hello.lng  Hello    fr                  7           6   85.7%
+hello/hello.lng  Hello    pl                  7           6   85.7%" \
     "$("$parvox" stats hello/hello.lng)"
 
 # 5. Embedded in hello, the new translation shows.
