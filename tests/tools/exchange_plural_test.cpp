@@ -498,6 +498,8 @@ TEST_P(PluralRoundTripTest, GivesEveryFormBack) {
     const ImportReport report = ApplyCatalogue(*target, *Language(c.language), in, {});
     std::ostringstream shown;
     tool::PrintReport(report, "back", shown);
+    // Nothing the export wrote is obsolete: not the header that carries Plural-Forms either.
+    EXPECT_EQ(shown.str().find("obsolete"), std::string::npos) << shown.str();
 
     // The translate toolkit's converters drop msgctxt.
     const bool contexts = std::string(c.through).find("xliff") == std::string::npos;

@@ -137,8 +137,8 @@ TEST(TranslateToolkit, Po2xliffFilesImport) {
                            "'Save'\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("de.xlf: 1 set, 0 unchanged, 0 untranslated, 3 not taken, 1 obsolete "
-                           "ignored\n"),
+    // po2xliff's header unit is no message, obsolete or not.
+    EXPECT_NE(run.out.find("de.xlf: 1 set, 0 unchanged, 0 untranslated, 3 not taken\n"),
               std::string::npos)
         << run.out;
     auto back = ReadProject(Slurp(dir / "texts.lng"));

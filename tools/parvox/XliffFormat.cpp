@@ -471,9 +471,8 @@ private:
         if (IsXliff(node, "group")) {
             catalogue_.units.push_back(PluralUnit(node, file_, qtClass));
         } else if (Attribute(node, "restype") == kHeaderUnit) {
-            // A PO header, as the translate toolkit carries it, is no text to translate; its
-            // Plural-Forms numbers the forms of the plural groups.
-            ++catalogue_.ignored;
+            // A PO header, as the translate toolkit carries it, is no text to translate, and
+            // not obsolete either; its Plural-Forms numbers the forms of the plural groups.
             HeaderUnit(node);
         } else if (Attribute(node, "translate") == "no") {
             ++catalogue_.ignored;
