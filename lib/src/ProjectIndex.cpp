@@ -1,6 +1,7 @@
 #include "ProjectIndex.h"
 
 #include "TextOrigins.h"
+#include "parvox/ClassContexts.h"
 
 #include <algorithm>
 #include <bit>
@@ -153,18 +154,6 @@ void ProjectIndex::Reserve(std::size_t records) {
 
 namespace {
 
-// GroupLength(): the length of the group of `context` (see TContextStep), 0 when it has none.
-std::size_t GroupLength(StringView context) {
-    for (std::size_t i = 0; i < context.size(); ++i) {
-        if (context[i] == u'~') {
-            ++i;  // escapes the next character, whichever it is
-        } else if (context[i] == u'|') {
-            return i + 1 < context.size() ? i + 1 : 0;
-        }
-    }
-    return 0;
-}
-
 struct GroupKeyHash {
     std::size_t operator()(const std::pair<StringView, StringView>& key) const {
         return static_cast<std::size_t>(ExtendedKey{key.first, key.second}.Hash());
@@ -180,7 +169,7 @@ void ProjectIndex::PutGroups(const TEntryList& entries,
     std::unordered_map<std::pair<StringView, StringView>, std::size_t, GroupKeyHash> groupOf;
     std::vector<std::pair<ExtendedKey, std::vector<const TEntry*>>> groups;
     for (const TEntry* entry : entries) {
-        const std::size_t length = GroupLength(entry->Context());
+        const std::size_t length = ClassGroupLength(entry->Context());
         if (length == 0) continue;
         const std::pair<StringView, StringView> key{StringView(entry->Context()).substr(0, length),
                                                     entry->Name()};

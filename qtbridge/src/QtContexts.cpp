@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "parvox/ClassContexts.h"
+
 namespace parvox::qtbridge::detail {
 namespace {
 
@@ -23,14 +25,14 @@ void AppendUtf8(String& out, const char* text, std::size_t length) {
     out += FromQt(QString::fromUtf8(text, static_cast<qsizetype>(length)));
 }
 
-// Appends `part` with the two characters that delimit the pair escaped.
+// Appends `part` (UTF-8) with the two characters that delimit the pair escaped.
 void AppendEscaped(String& out, const char* part) {
     if (part == nullptr || *part == '\0') return;
-    const std::size_t start = out.size();
-    AppendUtf8(out, part, std::strlen(part));
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (out[i] == u'~' || out[i] == u'|') out.insert(out.begin() + i++, u'~');
-    }
+    // Kept per thread, so that a lookup allocates nothing here.
+    thread_local String decoded;
+    decoded.clear();
+    AppendUtf8(decoded, part, std::strlen(part));
+    AppendContextPart(out, decoded);
 }
 
 void SetContext(TContextStep& step, const char* qtClass, const char* disambiguation, bool group) {

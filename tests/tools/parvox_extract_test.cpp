@@ -316,6 +316,54 @@ TEST_P(ExtractKindsTest, KeepsContextsAndCountsApart) {
 
 INSTANTIATE_TEST_SUITE_P(Extract, ExtractKindsTest, ::testing::ValuesIn(KindsCases()), CaseName());
 
+// A project converted from Qt's files names each text's class in its context; the sources'
+// tr() calls do not show it, and find those entries in every class.
+TEST(ExtractClassContexts, ConvertedEntriesAreFoundByTheirDisambiguation) {
+    TempDir dir;
+    dir.Write("app.lng", ProjectText({"[settings]",
+                                      "version=1",
+                                      "name=App",
+                                      "primarylanguage=en",
+                                      "[languages]",
+                                      "id=en",
+                                      "id=de",
+                                      "[entries]",
+                                      "text_id=Open",
+                                      "text_en=",
+                                      "text_de=Öffnen",
+                                      "context=Dialog|verb",
+                                      "text_id=Open",
+                                      "text_en=",
+                                      "text_de=Aufmachen",
+                                      "context=Window|verb",
+                                      "text_id=Close",
+                                      "text_en=",
+                                      "text_de=Schließen",
+                                      "context=Dialog|",
+                                      "text_id=Save",
+                                      "text_en=",
+                                      "text_de=Sichern",
+                                      "context=Dialog|"}));
+    dir.Write("k.cpp", "tr(\"Open\", \"verb\");\ntr(\"Close\");\n");
+    const ToolResult result = RunTool(dir.Path(), "extract --qt app.lng k.cpp");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ProjectLines(dir / "app.lng"),
+              Written("App", {"en", "de"},
+                      {{"text_id=Open", "occurence=k.cpp:1", "text_en=", "text_de=Öffnen",
+                        "context=Dialog|verb"},
+                       {"text_id=Open", "occurence=k.cpp:1", "text_en=", "text_de=Aufmachen",
+                        "context=Window|verb"},
+                       {"text_id=Close", "occurence=k.cpp:2", "text_en=", "text_de=Schließen",
+                        "context=Dialog|"},
+                       {"text_id=Save", "text_en=", "text_de=Sichern", "context=Dialog|"}}));
+    EXPECT_NE(result.out.find("2 texts found in 1 file, 0 new, 1 no longer found"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("no longer found, kept: 'Save' in context 'Dialog|'"),
+              std::string::npos)
+        << result.out;
+}
+
 class ExtractTest : public ::testing::TestWithParam<ExtractCase> {
 protected:
     ExtractTest() {

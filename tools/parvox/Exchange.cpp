@@ -9,6 +9,7 @@
 #include "PluralForms.h"
 #include "Printable.h"
 #include "ProjectEdit.h"
+#include "parvox/ClassContexts.h"
 #include "parvox/LanguageObjects.h"
 #include "parvox/internal/ProjectSyntax.h"
 
@@ -432,17 +433,7 @@ std::optional<int> DuplicateOrdinal(std::string_view context) {
 }
 
 std::string QtContext(std::string_view className, std::string_view disambiguation) {
-    std::string out;
-    auto append = [&out](std::string_view part) {
-        for (char c : part) {
-            if (c == '~' || c == '|') out += '~';
-            out += c;
-        }
-    };
-    append(className);
-    out += '|';
-    append(disambiguation);
-    return out;
+    return ToUtf8(ClassContext(FromUtf8(className), FromUtf8(disambiguation)));
 }
 
 TLanguage* CatalogueLanguage(std::string_view id) {

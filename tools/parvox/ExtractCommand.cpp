@@ -1,5 +1,6 @@
 // parvox extract: the texts that C++ sources pass to the translation calls, merged into a
 // project that keeps every translation it has.
+#include <deque>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "ProjectFiles.h"
 #include "ProjectSave.h"
 #include "SourceScan.h"
+#include "parvox/ClassContexts.h"
 #include "parvox/LanguageObjects.h"
 #include "parvox/OccurrenceIndex.h"
 
@@ -145,7 +147,9 @@ constexpr std::string_view kHelp =
     "xgettext, and merges them into PROJECT:\n"
     "  - a text is its context and source text: tr(s, disambiguation) and\n"
     "    pgettext(context, s) give the context, which the entry keeps (an empty one\n"
-    "    is none); Qt's class is not known and is not kept;\n"
+    "    is none); Qt's class is not known and is not kept, and an entry whose\n"
+    "    context names a class as Qt's files do (\"Dialog|verb\", \"Dialog|\") is\n"
+    "    the text of tr(s, \"verb\") (tr(s)) in any class;\n"
     "  - a call with a count (tr(s, c, n), ngettext(s, p, n)) makes the text plural\n"
     "    with its plural source; an entry that is plural stays so, with its forms;\n"
     "  - a text the project lacks becomes a new entry with empty translations;\n"
@@ -238,8 +242,16 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
     {  // the index and the map are freed before the project is written
         // Keyed by the entries' own names and contexts, which stay as they are.
         std::unordered_multimap<TextKey, TEntry*, TextKeyHash> byText;
+        // Entries converted from Qt's files carry the class too ("Class|verb"), which the
+        // sources' calls do not show: such an entry is the text of tr(s, "verb") in any class.
+        std::unordered_multimap<TextKey, TEntry*, TextKeyHash> byClassText;
+        std::deque<String> disambiguations;  // the keys' storage; a deque never moves them
         for (TEntry* entry : *project->Entries()) {
             byText.emplace(TextKey{entry->Context(), entry->Name()}, entry);
+            if (auto parts = SplitClassContext(entry->Context())) {
+                disambiguations.push_back(std::move(parts->disambiguation));
+                byClassText.emplace(TextKey{disambiguations.back(), entry->Name()}, entry);
+            }
         }
         const std::vector<TLanguage*> languages = project->DistinctLanguages();
         TOccurrenceIndex occurrences;
@@ -249,9 +261,11 @@ int RunExtract(const std::vector<std::string>& args, std::ostream& out, std::ost
         project->Entries()->Reserve(project->Entries()->Count() + static_cast<int>(found.size()));
         for (FoundText& text : found) {
             entries.clear();
-            for (auto [at, end] = byText.equal_range(TextKey{text.context, text.text}); at != end;
-                 ++at) {
-                entries.push_back(at->second);
+            for (const auto* index : {&byText, &byClassText}) {
+                for (auto [at, end] = index->equal_range(TextKey{text.context, text.text});
+                     at != end; ++at) {
+                    entries.push_back(at->second);
+                }
             }
             if (entries.empty()) {
                 TEntry* entry = AddEntry(*project, text.text, languages);
