@@ -1,6 +1,8 @@
 #include "parvox/LanguageManager.h"
 
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 #include "IgnoredObjects.h"
 #include "ListenerRegistry.h"
@@ -9,6 +11,7 @@
 #include "TextOrigins.h"
 #include "parvox/LocaleService.h"
 #include "parvox/Project.h"
+#include "parvox/PseudoTranslation.h"
 #include "parvox/ResourceService.h"
 #include "parvox/UiLanguage.h"
 
@@ -115,6 +118,9 @@ TLanguageManager::TLanguageManager()
       FSync(std::make_unique<detail::ReaderSlots>()),
       FWriters(std::make_unique<std::mutex>()),
       FListeners(std::make_shared<detail::ListenerRegistry>()) {
+    // Read once: a pseudo-translated run is chosen when the program starts, as the language is.
+    const char* pseudo = std::getenv("PARVOX_PSEUDO");
+    FPseudo.store(pseudo != nullptr && std::string_view(pseudo) == "1");
     try {
         IResourceService& resources = HostResources();
         std::vector<String> names;
@@ -173,8 +179,30 @@ void TLanguageManager::Commit(Projects projects, TLanguage* current,
     for (TLanguage* lang : provided) lang->SetAvailable(true);
 }
 
+template <class Known>
+String TLanguageManager::PseudoAnswer(const String& shown, Known known) const {
+    detail::ReaderSlots::ReadLock lock(*FSync);
+    for (const auto& loaded : FProjects) {
+        if (known(*loaded)) return PseudoTranslate(shown);
+    }
+    return shown;
+}
+
+void TLanguageManager::SetPseudoTranslation(bool on) {
+    {
+        std::lock_guard writer(*FWriters);
+        if (FPseudo.exchange(on) == on) return;
+        FListeners->Post({CurrentLanguage(), true});
+    }
+    FListeners->Deliver();
+}
+
 String TLanguageManager::Get(const String& s) const {
     const std::uint64_t hash = detail::IndexHash(s);
+    if (PseudoTranslation()) {
+        return PseudoAnswer(
+            s, [&](const detail::LoadedProject& p) { return p.Index().Holds(hash, s); });
+    }
     detail::ReaderSlots::ReadLock lock(*FSync);
     if (FCurrentLanguage == nullptr) return s;
     std::optional<StringView> result;
@@ -192,6 +220,12 @@ String TLanguageManager::Get(const String& context, const String& s,
     const std::uint64_t hash = key.Hash();
     const bool retry = fallback == TContextFallback::ContextFree;
     const std::uint64_t plainHash = retry ? detail::IndexHash(s) : 0;
+    if (PseudoTranslation()) {
+        return PseudoAnswer(s, [&](const detail::LoadedProject& p) {
+            return p.Extended().Form(key, hash, -1, TPluralCategory::Other).entry ||
+                   (retry && p.Index().Holds(plainHash, s));
+        });
+    }
     detail::ReaderSlots::ReadLock lock(*FSync);
     if (FCurrentLanguage == nullptr) return s;
     std::optional<StringView> result;
@@ -219,6 +253,15 @@ String TLanguageManager::GetPlural(const String& context, const String& s,
     const std::uint64_t freeHash = context.empty() ? hash : contextFree.Hash();
     const std::uint64_t plainHash = retry ? detail::IndexHash(s) : 0;
     const String& untranslated = n == 1 ? s : pluralSource;
+    if (PseudoTranslation()) {
+        return PseudoAnswer(untranslated, [&](const detail::LoadedProject& p) {
+            const auto other = TPluralCategory::Other;
+            return p.Extended().Form(key, hash, -1, other).entry ||
+                   (retry && !context.empty() &&
+                    p.Extended().Form(contextFree, freeHash, -1, other).entry) ||
+                   (retry && p.Index().Holds(plainHash, s));
+        });
+    }
     detail::ReaderSlots::ReadLock lock(*FSync);
     if (FCurrentLanguage == nullptr) return untranslated;
     std::optional<StringView> result;
@@ -260,6 +303,25 @@ std::optional<String> TLanguageManager::Find(std::span<const TContextStep> steps
     // Hashed once per call, and only when some project could use them.
     std::optional<std::uint64_t> plainHash;
     std::vector<std::uint64_t> keyHashes;
+    if (PseudoTranslation()) {
+        const std::uint64_t sourceHash = detail::IndexHash(s);
+        String answer = PseudoAnswer(s, [&](const detail::LoadedProject& p) {
+            for (const TContextStep& step : steps) {
+                const detail::ExtendedKey key{step.context, s};
+                const auto other = TPluralCategory::Other;
+                if (step.group) {
+                    if (p.Groups().Form(key, key.Hash(), -1, other).entry) return true;
+                } else if (!step.context.empty()) {
+                    if (p.Extended().Form(key, key.Hash(), -1, other).entry) return true;
+                } else if (p.Index().Holds(sourceHash, s)) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (answer == s) return std::nullopt;
+        return answer;
+    }
     detail::ReaderSlots::ReadLock lock(*FSync);
     if (FCurrentLanguage == nullptr) return std::nullopt;
     std::optional<StringView> result;

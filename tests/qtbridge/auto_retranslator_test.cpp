@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "BridgeTesting.h"
+#include "parvox/PseudoTranslation.h"
 #include "parvox/qtbridge/AutoRetranslator.h"
 
 namespace parvox::qtbridge::testing {
@@ -53,6 +55,36 @@ TEST_F(AutoRetranslatorTest, WatchedWindowsFollowEverySwitch) {
     Switch("fr");
     Settle();
     ExpectTexts(form, "de", "after Unwatch");
+}
+
+// Pseudo-translation on and off: every text of the projects shows pseudo-translated, a text
+// they lack stays plain, and off again the language's texts come back.
+TEST_F(AutoRetranslatorTest, PseudoTranslationOnAndOff) {
+    BridgeForm form;
+    form.nameLabel->setText("Hard-coded");
+    AutoRetranslator retranslator;
+    Switch("de");
+    retranslator.Watch(&form);
+    LanguageManager->SetPseudoTranslation(true);
+    Settle();
+    // Texts that Qt derives from others (an action's icon text, the tool bar's copy of an
+    // action) follow their own rules; the label was set to a text the projects lack.
+    const std::set<std::string> derived = {
+        "Open icon text",  "Clear icon text",          "Settings icon text", "Save tool tip",
+        "tool bar button", "tool bar button tool tip", "name label"};
+    for (const TextRow& row : Rows()) {
+        if (derived.count(row.what) != 0) continue;
+        if (std::string(row.en) == row.de) continue;  // translated as itself: maybe no entry
+        EXPECT_EQ(row.read(form).toStdU16String(), PseudoTranslate(FromUtf8(row.en))) << row.what;
+    }
+    EXPECT_EQ(form.nameLabel->text(), "Hard-coded");
+    EXPECT_EQ(form.windowTitle().toStdU16String(), PseudoTranslate(u"Bridge Test"));
+    LanguageManager->SetPseudoTranslation(false);
+    Settle();
+    EXPECT_EQ(form.nameLabel->text(), "Hard-coded");
+    form.nameLabel->setText("Name:");
+    retranslator.RetranslateNow();
+    ExpectTexts(form, "de", "after pseudo-translation");
 }
 
 TEST_F(AutoRetranslatorTest, WatchAndTranslateTranslateAtOnceAndSignalIt) {

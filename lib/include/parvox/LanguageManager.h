@@ -122,6 +122,17 @@ class TLanguageManager : public TObject {
         return FHasContextsOrPlurals.load(std::memory_order_relaxed);
     }
 
+    // SetPseudoTranslation(): while on, every lookup (Get, GetPlural, Find) of a text that some
+    // loaded project has an entry for answers with PseudoTranslate() of the text that shows
+    // untranslated (for a count, the source for 1, else the plural source), whatever the
+    // current language; a text no project knows stays as it is, so that texts that never go
+    // through the projects stand out, and clipped texts show before any translator started.
+    // It changes no project, no language and nothing of a lookup while off. Turning it on or
+    // off tells the listeners (projectsChanged set), so that retranslation follows. Start-up
+    // turns it on when the environment variable PARVOX_PSEUDO is "1". Any thread.
+    void SetPseudoTranslation(bool on);
+    bool PseudoTranslation() const { return FPseudo.load(std::memory_order_relaxed); }
+
     // SetLanguage(): makes the catalogue language with this ID (ASCII case ignored) current,
     // available or not; an ID the catalogue lacks changes nothing.
     void SetLanguage(const String& language);
@@ -226,6 +237,11 @@ private:
     // Swaps in a new set of projects and current language, and marks the languages they
     // provide, while no Get is running.
     void Commit(Projects projects, TLanguage* current, const std::vector<TLanguage*>& provided);
+    // PseudoAnswer(): for a lookup in pseudo-translation: PseudoTranslate(`shown`) when
+    // `known(project)` says some project has the entry, else `shown`. Takes the read lock.
+    template <class Known>
+    String PseudoAnswer(const String& shown, Known known) const;
+
     // SelectColumns(): points every project at the current language's translations. Called
     // with FSync held exclusively.
     void SelectColumns();
@@ -236,6 +252,8 @@ private:
     // Whether some project of FProjects has entries with a context or plural forms; read
     // without FSync by HasContextsOrPlurals().
     std::atomic<bool> FHasContextsOrPlurals{false};
+    // Whether lookups answer with pseudo-translations; read without FSync.
+    std::atomic<bool> FPseudo{false};
     std::vector<String> FStartupErrors;  // written once, in the constructor
     TClassList FIgnoreClassList;
     std::unique_ptr<detail::IgnoredObjects> FIgnoredObjects;
