@@ -1,6 +1,6 @@
-// Hostile input: files shaped to make the reader, the lookup index, the tool's commands (check,
-// merge, extract, import --xliff, run as the built tool) and the icon decoder do work or hold
-// memory growing faster than the file. Each shape is measured at three sizes next to an
+// Hostile input: files shaped to make the reader, the lookup indexes, the tool's commands (check,
+// merge, extract, import --xliff and --po, run as the built tool) and the icon decoder do work or
+// hold memory growing faster than the file. Each shape is measured at three sizes next to an
 // ordinary file of the same size, every measurement in a child process of its own with a time
 // and memory limit, so a faulty build is reported instead of stalling.
 //
