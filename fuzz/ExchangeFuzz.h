@@ -147,10 +147,11 @@ void CheckRoundTrip(const ExchangeCatalogue& read, Write write, Read readAgain,
     ExchangeCatalogue plain;
     plain.sourceLanguage = "en";
     plain.targetLanguage = "de";
-    // The header is one line of text in either format.
-    bool oneLine = true;
-    for (char c : read.pluralForms) oneLine = oneLine && static_cast<unsigned char>(c) >= 0x20;
-    if (oneLine) plain.pluralForms = read.pluralForms;
+    // The reader keeps the value as the file has it; the writers take what export gives them,
+    // a line of printable ASCII.
+    bool ascii = true;
+    for (char c : read.pluralForms) ascii = ascii && c >= 0x20 && c < 0x7F;
+    if (ascii) plain.pluralForms = read.pluralForms;
     for (const ExchangeUnit& unit : read.units) {
         if (!unit.markup) plain.units.push_back(unit);
     }
