@@ -230,6 +230,66 @@ Shape HugeContexts(std::size_t size) {
     return shape;
 }
 
+// The lookups of a group shape: 4,096 of `group(k)` and `source`, k drawn evenly from 0 to
+// `entries` - 1.
+template <class Group>
+static std::vector<std::pair<std::string, std::string>> GroupLookups(std::int64_t entries,
+                                                                     Group group,
+                                                                     const std::string& source) {
+    std::vector<std::pair<std::string, std::string>> lookups;
+    for (std::int64_t k = 0; k < 4096; ++k) lookups.emplace_back(group(k * entries / 4096), source);
+    return lookups;
+}
+
+Shape OneClassGroup(std::size_t size) {
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    // The group's one German translation comes in its last entry, when the text is about full.
+    for (bool last = false; !last; ++shape.entries) {
+        last = text.Size() + 128 >= size;
+        text.Line("text_id=Open");
+        text.Line("text_en=");
+        text.Line(last ? "text_de=Oeffnen" : "text_de=");
+        text.Line("context=Dialog|d" + Digits(shape.entries, 7));
+    }
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    shape.groupLookups = GroupLookups(
+        1, [](std::int64_t) { return std::string("Dialog|"); }, "Open");
+    return shape;
+}
+
+Shape ManyClassGroups(std::size_t size) {
+    std::string bars;
+    for (int i = 0; i < 2048; ++i) bars += "~|";
+    ProjectBytes text;
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+    Shape shape;
+    for (; text.Size() < size; ++shape.entries) {
+        const std::string number = Digits(shape.entries, 7);
+        text.Line("text_id=Open");
+        text.Line("text_en=");
+        text.Line("text_de=Offen " + number);
+        text.Line("context=Class" + number + (shape.entries % 8 == 7 ? bars : "") + "|verb");
+    }
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    shape.groupLookups = GroupLookups(
+        shape.entries,
+        [&](std::int64_t k) { return "Class" + Digits(k, 7) + (k % 8 == 7 ? bars : "") + "|"; },
+        "Open");
+    return shape;
+}
+
 namespace {
 
 // Lines "void fN() { CALL }" up to `size` bytes, N counting from 0.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace parvox::bench {
@@ -26,7 +27,28 @@ struct Shape {
     std::int64_t entries = 0;
     std::int64_t languages = 0;  // distinct catalogue languages the project lists
     std::int64_t Pairs() const { return entries * languages; }
+    // Lookups of the shape's Qt class groups, each (group, source): the first entry of the
+    // group and source translated into German answers.
+    std::vector<std::pair<std::string, std::string>> groupLookups;
 };
+
+// TranslatedProject(): a project in English and German of `entries` entries, entry i of
+// source(i) and German target(i).
+template <class Source, class Target>
+Shape TranslatedProject(std::int64_t entries, Source source, Target target) {
+    ProjectBytes text;
+    for (const char* line : {"[settings]", "version=1", "name=Benchmark", "primarylanguage=en", "",
+                             "[languages]", "id=en", "id=de", "", "[entries]"}) {
+        text.Line(line);
+    }
+    for (std::int64_t i = 0; i < entries; ++i) {
+        text.Line("text_id=" + source(i));
+        text.Line("text_en=");
+        text.Line("text_de=" + target(i));
+        text.Line("");
+    }
+    return {text.Take(), entries, 2, {}};
+}
 
 // Ordinary(): two languages, every entry translated, about `size` bytes.
 Shape Ordinary(std::size_t size);
@@ -58,6 +80,18 @@ Shape ManyPluralLines(std::size_t size);
 // HugeContexts(): English and German, entries whose context is 64 Ki characters long, each
 // written twice (the second replaces the first), until the text has `size` bytes.
 Shape HugeContexts(std::size_t size);
+
+// OneClassGroup(): English and German, entries of one source whose contexts are all of the
+// class group "Dialog|" ("Dialog|d0000000", ...), until the text has `size` bytes; only the
+// last is translated into German, so the group's answer is the last entry's. Looked up by
+// its group.
+Shape OneClassGroup(std::size_t size);
+
+// ManyClassGroups(): English and German, entries of one source each in a group of its own
+// ("Class0000000|verb", ...), every eighth group named by a 4 Ki character run of escaped
+// bars ("~|~|...|") before its own bar; until the text has `size` bytes. Looked up by groups
+// drawn over the whole file.
+Shape ManyClassGroups(std::size_t size);
 
 // C++ sources for extract (UTF-8), about `size` bytes of one call per line:
 // OrdinarySource() a new text in every call, SourceOfOneText() "Open" in every call, and

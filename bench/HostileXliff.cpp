@@ -15,24 +15,6 @@ std::string Unit(std::int64_t id, const std::string& source, const std::string& 
            target + "</target></trans-unit>\n";
 }
 
-// A project in English and German of `entries` entries, entry i of source(i) and German
-// target(i).
-template <class Source, class Target>
-Shape Project(std::int64_t entries, Source source, Target target) {
-    ProjectBytes text;
-    for (const char* line : {"[settings]", "version=1", "name=Benchmark", "primarylanguage=en", "",
-                             "[languages]", "id=en", "id=de", "", "[entries]"}) {
-        text.Line(line);
-    }
-    for (std::int64_t i = 0; i < entries; ++i) {
-        text.Line("text_id=" + source(i));
-        text.Line("text_en=");
-        text.Line("text_de=" + target(i));
-        text.Line("");
-    }
-    return {text.Take(), entries, 2};
-}
-
 // Units of source(i) and target(i) up to `size` bytes, with their project.
 template <class Source, class Target>
 XliffShape Units(std::size_t size, Source source, Target target) {
@@ -41,7 +23,7 @@ XliffShape Units(std::size_t size, Source source, Target target) {
     std::int64_t n = 0;
     for (; shape.xliff.size() < size; ++n) shape.xliff += Unit(n + 1, source(n), target(n));
     shape.xliff += kTail;
-    shape.project = Project(n, source, target);
+    shape.project = TranslatedProject(n, source, target);
     return shape;
 }
 

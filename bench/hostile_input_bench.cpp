@@ -1,6 +1,6 @@
-// Hostile input: files shaped to make the reader, the lookup index, the tool's commands (check,
-// merge, extract, import --xliff, run as the built tool) and the icon decoder do work or hold
-// memory growing faster than the file. Each shape is measured at three sizes next to an
+// Hostile input: files shaped to make the reader, the lookup indexes, the tool's commands (check,
+// merge, extract, import --xliff and --po, run as the built tool) and the icon decoder do work or
+// hold memory growing faster than the file. Each shape is measured at three sizes next to an
 // ordinary file of the same size, every measurement in a child process of its own with a time
 // and memory limit, so a faulty build is reported instead of stalling.
 //
@@ -21,11 +21,13 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "HeapCounter.h"
+#include "HostilePo.h"
 #include "HostileShapes.h"
 #include "HostileTool.h"
 #include "HostileXliff.h"
@@ -106,6 +108,32 @@ std::unique_ptr<TLanguageManager> LoadedManager(const std::string& path) {
 
 Measurement LoadIntoManager(const std::string& path) {
     return Measure([&] { return LoadedManager(path); });
+}
+
+// LoadAndFindGroups(): the load as LoadIntoManager, then a Find of each of `lookups` (group,
+// source) by its group in German, timed together. Without lookups (the ordinary file) a
+// group the file lacks is looked up as often.
+Measurement LoadAndFindGroups(const std::string& path,
+                              std::vector<std::pair<std::string, std::string>> lookups) {
+    const bool hits = !lookups.empty();
+    if (!hits) lookups.assign(4096, {"Dialog|", "Open"});
+    std::vector<TContextStep> steps;
+    std::vector<String> sources;
+    for (const auto& [group, source] : lookups) {
+        steps.push_back({FromUtf8(group), true});
+        sources.push_back(FromUtf8(source));
+    }
+    auto findAll = [&] {
+        auto manager = LoadedManager(path);
+        manager->SetLanguage(u"de");
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            found += manager->Find(std::span(&steps[i], 1), sources[i]).has_value() ? 1 : 0;
+        }
+        if (hits && found != steps.size()) throw Exception(u"a group lookup found nothing");
+        return manager;
+    };
+    return Measure(findAll);
 }
 
 // The seconds per call of `get` over `texts`: the fastest of at least five passes over them,
@@ -247,7 +275,7 @@ std::string SizeLabel(std::size_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
 }
 
-enum class Operation { ReadStream, LoadFile, Check };
+enum class Operation { ReadStream, LoadFile, FindGroups, Check };
 
 ChildResult Run(Operation op, const Shape& shape, const TempDir& dir, const std::string& name) {
     switch (op) {
@@ -256,6 +284,11 @@ ChildResult Run(Operation op, const Shape& shape, const TempDir& dir, const std:
         case Operation::LoadFile: {
             const std::string path = dir.Write(name, shape.bytes).string();
             return RunIsolated([&] { return LoadIntoManager(path); }, kLimits);
+        }
+        case Operation::FindGroups: {
+            const std::string path = dir.Write(name, shape.bytes).string();
+            return RunIsolated([&] { return LoadAndFindGroups(path, shape.groupLookups); },
+                               kLimits);
         }
         case Operation::Check: {
             // The tool's start-up, measured on a tiny project, is subtracted.
@@ -474,6 +507,56 @@ ToolShape ImportNamespacesInScopeXliff(std::size_t size) {
     return Imported(NamespacesInScopeXliff(size));
 }
 
+// --- import --po, plural forms ---------------------------------------------------------------
+
+// A PO file that import reads into its project; hostile ones are refused in whole or by message
+// (status 1). The budget counts both files.
+ToolShape ImportedPo(const PoShape& po) {
+    ToolShape shape;
+    shape.input.files = {{"in.po", po.po}, {"app.lng", po.project.bytes}};
+    shape.input.args = {"import", "--po", "{dir}/in.po", po.language, "{dir}/app.lng"};
+    shape.input.okStatuses = {0, 1};
+    shape.pairs = po.project.Pairs();
+    return shape;
+}
+ToolShape ImportOrdinaryPo(std::size_t size) {
+    return ImportedPo(OrdinaryPo(size));
+}
+// Plural-Forms values that no count can be trusted to: each must be refused, and so every
+// plural message, without more than a look at the value.
+const char* const kDividingByZero = "nplurals=2; plural=n / (n - n);";
+const char* const kHugeNumber = "nplurals=2; plural=n % 184467440737095516160000 != 1;";
+const char* const kManyForms = "nplurals=100000000000000000000; plural=n;";
+ToolShape ImportPoDividingByZero(std::size_t size) {
+    return ImportedPo(PluralPo(size, kDividingByZero));
+}
+ToolShape ImportPoHugeNumber(std::size_t size) {
+    return ImportedPo(PluralPo(size, kHugeNumber));
+}
+ToolShape ImportPoManyForms(std::size_t size) {
+    return ImportedPo(PluralPo(size, kManyForms));
+}
+// Nested as deep as the parser takes, then deeper: the first is evaluated, the second refused.
+std::string Nested(int depth) {
+    return "nplurals=2; plural=" + std::string(static_cast<std::size_t>(depth), '(') + "n != 1" +
+           std::string(static_cast<std::size_t>(depth), ')') + ";";
+}
+ToolShape ImportPoNestedDeep(std::size_t size) {
+    return ImportedPo(PluralPo(size, Nested(60)));
+}
+ToolShape ImportPoNestedTooDeep(std::size_t size) {
+    return ImportedPo(PluralPo(size, Nested(300)));
+}
+ToolShape ImportPoHugePluralForms(std::size_t size) {
+    return ImportedPo(HugePluralFormsPo(size));
+}
+ToolShape ImportPoArabic(std::size_t size) {
+    return ImportedPo(ArabicPo(size, 0));
+}
+ToolShape ImportPoArabicExtraForms(std::size_t size) {
+    return ImportedPo(ArabicPo(size, 58));
+}
+
 // --- import --add ---------------------------------------------------------------------------
 
 // A PO file of about `size` bytes in German whose every message is a text the project lacks;
@@ -641,6 +724,8 @@ void Register() {
         {"11 plural lines: parvox check", Operation::Check, ManyPluralLines},
         {"12 huge contexts: read", Operation::ReadStream, HugeContexts},
         {"12 huge contexts: parvox check", Operation::Check, HugeContexts},
+        {"13 one class group: load, Find", Operation::FindGroups, OneClassGroup},
+        {"13 many class groups: load, Find", Operation::FindGroups, ManyClassGroups},
     };
     for (const ProjectShape& shape : shapes) {
         if (shape.op == Operation::Check && !ToolBuilt()) continue;
@@ -671,6 +756,14 @@ void Register() {
          ImportOrdinaryXliff, sizes},
         {"10 XLIFF namespaces in scope: parvox import", ImportNamespacesInScopeXliff,
          ImportOrdinaryXliff, sizes},
+        {"14 Plural-Forms n/0: import --po", ImportPoDividingByZero, ImportOrdinaryPo, sizes},
+        {"14 Plural-Forms huge number: import", ImportPoHugeNumber, ImportOrdinaryPo, sizes},
+        {"14 nplurals=1e20: import --po", ImportPoManyForms, ImportOrdinaryPo, sizes},
+        {"14 Plural-Forms 60 deep: import", ImportPoNestedDeep, ImportOrdinaryPo, sizes},
+        {"14 Plural-Forms 300 deep: import", ImportPoNestedTooDeep, ImportOrdinaryPo, sizes},
+        {"14 Plural-Forms half file: import", ImportPoHugePluralForms, ImportOrdinaryPo, sizes},
+        {"15 Arabic plurals: import --po", ImportPoArabic, ImportOrdinaryPo, sizes},
+        {"15 6 or 64 msgstr[N]: import --po", ImportPoArabicExtraForms, ImportOrdinaryPo, sizes},
     };
     for (const CommandShape& shape : commands) {
         if (!ToolBuilt()) break;

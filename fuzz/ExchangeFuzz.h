@@ -1,7 +1,8 @@
 // What the PO and XLIFF import targets check on any bytes: the reader yields units or fails
 // with its message; applying the units to a project changes only the target language's
 // translations and adds entries, and the project still saves and reads back as itself; the
-// units written by the format's writer read back as the same units.
+// units written by the format's writer read back as the same units, contexts, plural sources
+// and forms included.
 #pragma once
 
 #include <cstdint>
@@ -105,37 +106,70 @@ inline void CheckLines(const ExchangeCatalogue& catalogue, std::string_view byte
     }
 }
 
+// Whether `target` starts or ends with a line break where `source` does not, or the other way
+// round: PO marks such a translation fuzzy, as msgfmt --check refuses it.
+inline bool BreaksDiffer(const std::string& source, const std::string& target) {
+    auto starts = [](const std::string& s) { return !s.empty() && s.front() == '\n'; };
+    auto ends = [](const std::string& s) { return !s.empty() && s.back() == '\n'; };
+    return !source.empty() && !target.empty() &&
+           (starts(source) != starts(target) || ends(source) != ends(target));
+}
+
 // The state a unit has after the writer and the reader: what a format can say about it.
 inline UnitState Expected(const ExchangeUnit& unit, bool newlinesMakeFuzzy) {
     if (unit.target.empty() || unit.state == UnitState::Untranslated) {
         return UnitState::Untranslated;
     }
-    if (newlinesMakeFuzzy && !unit.source.empty()) {
-        auto starts = [](const std::string& s) { return !s.empty() && s.front() == '\n'; };
-        auto ends = [](const std::string& s) { return !s.empty() && s.back() == '\n'; };
-        if (starts(unit.source) != starts(unit.target) || ends(unit.source) != ends(unit.target)) {
-            return UnitState::NeedsReview;
-        }
-    }
+    if (newlinesMakeFuzzy && BreaksDiffer(unit.source, unit.target)) return UnitState::NeedsReview;
     return unit.state;
 }
 
+// The same for a plural unit: translated when a form is. PO keeps the state for the message,
+// except that gettext counts a message whose first form is empty untranslated and writes no
+// fuzzy mark on it, so it reads back as translated by its other forms. XLIFF writes the state
+// on each form, and its reader takes that of the first form translated.
+inline UnitState ExpectedPlural(const ExchangeUnit& unit, bool po) {
+    bool translated = false, fuzzy = false;
+    for (const std::string& form : unit.forms) {
+        translated = translated || !form.empty();
+        fuzzy = fuzzy || (po && BreaksDiffer(unit.source, form));
+    }
+    if (!translated || unit.state == UnitState::Untranslated) return UnitState::Untranslated;
+    if (po && unit.forms.front().empty()) return UnitState::Translated;
+    return fuzzy ? UnitState::NeedsReview : unit.state;
+}
+
+// The units written by `write` and read by `readAgain` are the units read, with their
+// contexts, plural sources and forms; a catalogue's Plural-Forms comes back as it was.
 template <class Write, class Read>
 void CheckRoundTrip(const ExchangeCatalogue& read, Write write, Read readAgain,
                     bool newlinesMakeFuzzy) {
     ExchangeCatalogue plain;
     plain.sourceLanguage = "en";
     plain.targetLanguage = "de";
+    // The reader keeps the value as the file has it; the writers take what export gives them,
+    // a line of printable ASCII.
+    bool ascii = true;
+    for (char c : read.pluralForms) ascii = ascii && c >= 0x20 && c < 0x7F;
+    if (ascii) plain.pluralForms = read.pluralForms;
     for (const ExchangeUnit& unit : read.units) {
-        if (!unit.plural && !unit.markup) plain.units.push_back(unit);
+        if (!unit.markup) plain.units.push_back(unit);
     }
     const ExchangeCatalogue back = readAgain(write(plain));
+    Check(back.pluralForms == plain.pluralForms);
     Check(back.units.size() == plain.units.size());
     for (size_t i = 0; i < plain.units.size(); ++i) {
         const ExchangeUnit& a = plain.units[i];
         const ExchangeUnit& b = back.units[i];
         Check(a.source == b.source);
         Check(a.context == b.context);
+        Check(a.plural == b.plural);
+        if (a.plural) {
+            Check(a.pluralSource == b.pluralSource);
+            Check(a.forms == b.forms);
+            Check(b.state == ExpectedPlural(a, newlinesMakeFuzzy));
+            continue;
+        }
         const UnitState state = Expected(a, newlinesMakeFuzzy);
         Check(b.state == state);
         if (state != UnitState::Untranslated) Check(a.target == b.target);

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Exchange, UsualPluralFormsTest, ::testing::ValuesIn(Usu
 
 struct FormsCase {
     const char* name;
-    const char* header;
+    std::string header;
     const char* language;
     std::vector<TPluralCategory> categories;  // empty: refused
     const char* problem = "";                 // part of the reason when refused
@@ -130,6 +130,17 @@ std::vector<FormsCase> FormsCases() {
         {"FormOutOfRange", "nplurals=2; plural=n;", "de", {}, "no form for n = 2"},
         {"NotAnExpression", "nplurals=2; plural=(n != ;", "de", {}, "its plural expression"},
         {"NoCount", "plural=(n != 1);", "de", {}, "lacks nplurals"},
+        {"NumberTooLarge",
+         "nplurals=2; plural=n % 184467440737095516160000 != 1;",
+         "de",
+         {},
+         "a number too large"},
+        {"CountTooLarge", "nplurals=100000000000000000000; plural=n;", "de", {}, "not from 1 to 6"},
+        {"HugeExpression",
+         "nplurals=2; plural=n" + std::string(1 << 20, '+') + "n;",
+         "de",
+         {},
+         "longer than 1024 bytes"},
     };
 }
 
@@ -142,6 +153,8 @@ TEST_P(FormCategoriesTest, NamesEachFormOrSaysWhy) {
     if (c.categories.empty()) {
         EXPECT_FALSE(categories);
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        // The reason fits a report line, however long the value.
+        EXPECT_LT(problem.size(), 300u) << problem.substr(0, 300);
     } else {
         ASSERT_TRUE(categories) << problem;
         EXPECT_EQ(*categories, c.categories);
@@ -321,6 +334,23 @@ std::vector<PluralImportCase> PluralImportCases() {
          "</body></file></xliff>\n",
          {"", "Otw\xC3\xB3rz", "%n plik|%n pliki|%n plik\xC3\xB3w|%n plik\xC3\xB3w", kNothing, ""},
          {}},
+        // Forms needing review after an empty one: the group needs review, and is skipped.
+        {"XliffFormsNeedingReviewAfterAnEmptyOne",
+         true,
+         "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+         "<file original=\"t\" source-language=\"en\" target-language=\"pl\" "
+         "datatype=\"plaintext\"><body>\n"
+         "<group restype=\"x-gettext-plurals\">\n"
+         "<trans-unit id=\"1[0]\"><source>%n file</source>"
+         "<target state=\"needs-translation\"></target></trans-unit>\n"
+         "<trans-unit id=\"1[1]\"><source>%n files</source>"
+         "<target state=\"needs-review-translation\">b</target></trans-unit>\n"
+         "<trans-unit id=\"1[2]\"><source>%n files</source>"
+         "<target state=\"needs-review-translation\">c</target></trans-unit>\n"
+         "</group>\n"
+         "</body></file></xliff>\n",
+         {"", "", kNothing, kNothing, ""},
+         {{UnitIssue::NeedsReview, 1}}},
         // The header unit of the translate toolkit's XLIFF numbers the forms.
         {"XliffHeaderUnitOrdersTheForms",
          true,

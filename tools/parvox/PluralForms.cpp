@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "Printable.h"
 #include "parvox/SysUtils.h"
 
 namespace parvox::tool {
@@ -403,7 +404,9 @@ std::optional<std::vector<TPluralCategory>> FormCategories(std::string_view head
     std::string error;
     const std::optional<PluralExpression> expression = PluralExpression::Parse(header, error);
     if (!expression) {
-        problem = "Plural-Forms \"" + std::string(header) + "\": " + error;
+        // Quoted in part: the report repeats the reason for each unit it shows, and a hostile
+        // value may fill the file.
+        problem = "Plural-Forms " + ExcerptUtf8(header) + ": " + error;
         return std::nullopt;
     }
     const PluralRules& rules = PluralRules::For(FromUtf8(languageId));

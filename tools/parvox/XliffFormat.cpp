@@ -327,12 +327,14 @@ ExchangeUnit ReadUnit(const xmlNode* node, const std::string& file, const std::s
     return unit;
 }
 
-// A plural message: its first unit's source, context, state and places, the second's source
-// as the plural source, and each unit's target as a form.
+// A plural message: its first unit's source, context and places, the second's source as the
+// plural source, each unit's target as a form, and the state of the first form translated (an
+// empty form says nothing of the others).
 ExchangeUnit PluralUnit(const xmlNode* group, const std::string& file, const std::string* qtClass) {
     ExchangeUnit unit;
     bool first = true;
     bool any = false;
+    UnitState state = UnitState::Untranslated;
     for (const xmlNode* child = group->children; child != nullptr; child = child->next) {
         if (!IsXliff(child, "trans-unit")) continue;
         ExchangeUnit form = ReadUnit(child, file, qtClass);
@@ -347,13 +349,13 @@ ExchangeUnit PluralUnit(const xmlNode* group, const std::string& file, const std
         }
         unit.markup = unit.markup || form.markup;
         unit.padded = unit.padded || form.padded;
+        if (!any && !form.target.empty()) state = form.state;
         any = any || !form.target.empty();
         unit.forms.push_back(std::move(form.target));
     }
     unit.line = Line(group);
     unit.plural = true;
-    if (any && unit.state == UnitState::Untranslated) unit.state = UnitState::Translated;
-    if (!any) unit.state = UnitState::Untranslated;
+    unit.state = state;
     return unit;
 }
 
