@@ -6,10 +6,11 @@
 //
 // Reported per case: cost per MB (or per lookup), the same for the ordinary file, their ratio,
 // and the peak heap against the budget: 3x the text plus 80 bytes per (entry, distinct
-// language) pair; for a command of the tool, at least 1.25x the heap of the ordinary input of
-// the same size, as the command's own model and output cost that much. A summary of the targets
-// follows the benchmarks: per shape, the cost per MB at the largest size at most 1.5x that at the
-// smallest, at most 3x the ordinary file's at every size, and the peak heap within the budget.
+// language) pair, or, where the ordinary input of the same size is over that already, 1.25x
+// the ordinary input's heap: the model's own cost per entry is not the shape's doing. A summary of
+// the targets follows the benchmarks: per shape, the cost per MB at the largest size at most 1.5x
+// that at the smallest, at most 3x the ordinary file's at every size, and the peak heap within the
+// budget.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
@@ -237,6 +238,10 @@ double Ratio(double a, double b) {
 
 // Report(): the row into the benchmark's counters and the summary; false (the benchmark
 // skipped with the reason) when the hostile or ordinary file did not complete.
+// How much more heap than an ordinary input of the same size a shape may take, where the
+// ordinary input itself is over the budget.
+constexpr double kOrdinaryHeapMargin = 1.25;
+
 bool Report(benchmark::State& state, Row row) {
     for (const ChildResult* r : {&row.hostile, &row.ordinary}) {
         if (r->outcome != Outcome::Ok) {
@@ -246,6 +251,14 @@ bool Report(benchmark::State& state, Row row) {
             Rows().push_back(std::move(row));
             return false;
         }
+    }
+    // The model's and the output's own cost per entry is the ordinary input's too: where that
+    // input is over the budget already, the shape may hold up to a quarter more than it, and
+    // not more. What is judged is what the shape adds.
+    const double ordinaryHeap = static_cast<double>(row.ordinary.measurement.heap);
+    if (row.budget > 0 && kOrdinaryHeapMargin * ordinaryHeap > row.budget) {
+        row.budget = kOrdinaryHeapMargin * ordinaryHeap;
+        row.note = "budget: 1.25x the ordinary input's heap";
     }
     state.counters["MB"] = row.megabytes;
     state.counters[row.unit] = row.cost;
@@ -381,10 +394,6 @@ const OrdinaryFile& OrdinaryToolResult(MakeToolShape ordinary, std::size_t size,
     return it->second;
 }
 
-// How much more heap than an ordinary input of the same size a tool shape may take, where the
-// ordinary input itself is over the budget.
-constexpr double kOrdinaryHeapMargin = 1.25;
-
 // ToolCase(): the built tool on `hostile(size)` against `ordinary(size)`, each less the same
 // command on `ordinary` at 4 KiB (the tool's start-up). The cost is processor time per MB of
 // input; the heap figure is the growth of the peak resident set, against the budget.
@@ -416,15 +425,6 @@ void ToolCase(benchmark::State& state, const std::string& shapeName, MakeToolSha
         row.ordinary = plain.result;
         row.cost = MsPerMb(row.hostile, bytes);
         row.ordinaryCost = plain.cost;
-        // A command's own cost per entry (the editable model, the text it writes) is also the
-        // ordinary input's: where that input is over the budget already, the shape may hold
-        // up to a quarter more than it, and not more. What is measured is what the shape adds.
-        const double ordinaryHeap = static_cast<double>(plain.result.measurement.heap);
-        if (plain.result.outcome == Outcome::Ok &&
-            kOrdinaryHeapMargin * ordinaryHeap > row.budget) {
-            row.budget = kOrdinaryHeapMargin * ordinaryHeap;
-            row.note = "budget: 1.25x the ordinary input's heap";
-        }
         state.SetIterationTime(std::max(1e-9, row.hostile.measurement.seconds));
         Report(state, std::move(row));
     }
@@ -823,8 +823,8 @@ void PrintSummary() {
         "\nTargets per shape: the cost per MB (per lookup) at the largest size <= 1.5x the "
         "smallest's (growth;\nalso shown against the ordinary file's own growth, which the "
         "machine's caches cause); <= 3x the\nordinary file's at every size (worst shown); "
-        "peak heap <= budget at every size (worst shown;\nfor a command of the tool whose "
-        "ordinary input is over the budget, 1.25x that input's heap)\n\n");
+        "peak heap <= budget at every size (worst shown;\nwhere the ordinary input is over the "
+        "budget, 1.25x that input's heap)\n\n");
     std::printf("%-36s %-10s %9s %9s %11s %9s %12s %11s %11s\n", "shape", "unit", "smallest",
                 "largest", "growth", "ord grow", "growth/ord", "worst x ord", "worst x bud");
     std::vector<std::string> order;

@@ -131,6 +131,7 @@ ProjectIndex::ProjectIndex(const TProject& project, Kind kind)
             key.AppendTo(arena_);
             arena_.push_back(entry->IsPlural() ? 1 : 0);
         }
+        const bool allForms = kind != Kind::Plain && entry->IsPlural();
 
         // The first translation of each column counts.
         std::fill(first.begin(), first.end(), nullptr);
@@ -140,7 +141,7 @@ ProjectIndex::ProjectIndex(const TProject& project, Kind kind)
             const TTranslation*& translation = first[static_cast<std::size_t>(column)];
             if (translation == nullptr) translation = t;
         }
-        PutTranslations(first);
+        PutTranslations(first, allForms);
     }
     arena_.shrink_to_fit();
 }
@@ -191,6 +192,7 @@ void ProjectIndex::PutGroups(const TEntryList& entries,
         const bool plural = std::any_of(members.begin(), members.end(),
                                         [](const TEntry* e) { return e->IsPlural(); });
         arena_.push_back(plural ? 1 : 0);
+        const bool allForms = plural;
         std::fill(first.begin(), first.end(), nullptr);
         for (const TEntry* entry : members) {
             std::size_t position = 0;
@@ -200,13 +202,13 @@ void ProjectIndex::PutGroups(const TEntryList& entries,
                 if (translation == nullptr && !t->Translation().empty()) translation = t;
             }
         }
-        PutTranslations(first);
+        PutTranslations(first, allForms);
     }
 }
 
-void ProjectIndex::PutTranslations(const std::vector<const TTranslation*>& first) {
+void ProjectIndex::PutTranslations(const std::vector<const TTranslation*>& first, bool allForms) {
     for (const TTranslation* translation : first) {
-        for (int c = forms_ == 1 ? kPluralCategoryCount - 1 : 0; c < kPluralCategoryCount; ++c) {
+        for (int c = allForms ? 0 : kPluralCategoryCount - 1; c < kPluralCategoryCount; ++c) {
             if (translation == nullptr) {
                 Put(kNone);
                 continue;
@@ -262,9 +264,11 @@ ProjectIndex::FormLookup ProjectIndex::Form(const ExtendedKey& key, std::uint64_
     const std::size_t at = FindSlot(hash, key);
     if (slots_[at].record == 0) return {};
     std::size_t r = slots_[at].record - 1 + 2 + key.size();
-    if (arena_[r++] == 0) category = TPluralCategory::Other;
+    // A record without plural forms holds one text per column, its translation.
+    const bool plural = arena_[r++] != 0;
     if (column < 0) return {true, std::nullopt};
-    const int skipped = column * forms_ + static_cast<int>(category);
+    const int skipped =
+        plural ? column * kPluralCategoryCount + static_cast<int>(category) : column;
     for (int i = 0; i < skipped; ++i) {
         const std::uint32_t skip = Get(r);
         r += 2 + (skip == kNone ? 0 : skip);
@@ -281,11 +285,13 @@ void ProjectIndex::ForEachTranslation(
         if (slot.record == 0) continue;
         const std::uint32_t record = slot.record - 1;
         std::size_t r = record + 2 + Get(record);
-        if (forms_ > 1) ++r;  // the plural flag
+        // An extended record has a plural flag, and all forms when it is set.
+        const bool plural = forms_ > 1 && arena_[r++] != 0;
+        const int forms = plural ? kPluralCategoryCount : 1;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
-            for (int form = 0; form < forms_; ++form) {
+            for (int form = 0; form < forms; ++form) {
                 const std::uint32_t length = Get(r);
-                const bool wanted = forms_ == 1 || form == kOther;
+                const bool wanted = !plural || form == kOther;
                 if (length != kNone && length != 0 && wanted) {
                     visit(record, static_cast<std::uint32_t>(r + 2));
                 }

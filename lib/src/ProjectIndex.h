@@ -50,10 +50,10 @@ struct ExtendedKey {
 // A project has two: the plain index holds the entries without a context by their source text
 // (a plural entry by its translations, the forms for "other", as an older reader sees it); the
 // extended index holds the entries with a context or plural forms by their ExtendedKey, and
-// per column the forms of all six plural categories (a translation without forms has only
-// "other"). A group index holds one record per context group and source (see TContextStep),
-// keyed by the group as context, with per column the forms of the group's first entry
-// translated in it. All number the columns alike.
+// per column the forms of all six plural categories for a plural entry (a translation without
+// forms has only "other"), the translation alone for any other. A group index holds one record per
+// context group and source (see TContextStep), keyed by the group as context, with per column the
+// forms of the group's first entry translated in it. All number the columns alike.
 class ProjectIndex {
 public:
     enum class Kind { Plain, Extended, Group };
@@ -127,8 +127,8 @@ private:
     std::size_t FindSlot(std::uint64_t hash, StringView text) const;
     std::size_t FindSlot(std::uint64_t hash, const ExtendedKey& key) const;
     // PutTranslations(): the texts of one record after its key, from the first translation of
-    // each column (nullptr: none).
-    void PutTranslations(const std::vector<const TTranslation*>& first);
+    // each column (nullptr: none): its six plural forms with `allForms`, else its translation.
+    void PutTranslations(const std::vector<const TTranslation*>& first, bool allForms);
     // Reserve(): empty slots for `records` records.
     void Reserve(std::size_t records);
     // PutGroups(): the records of a group index.
@@ -143,13 +143,14 @@ private:
     // Per column, its language: the first of the project's objects with that ID.
     std::vector<const TLanguage*> columns_;
     // Records: source length, source text (an extended index: the key, then 1 for a plural
-    // entry or 0), then per column and form a length (kNone: no translation) and the text.
+    // entry or 0), then per column a length (kNone: no translation) and the text; a plural
+    // entry's record has one per column and form.
     std::vector<char16_t, HugePageAllocator<char16_t>> arena_;
     // Open addressing, linear probing, size a power of two.
     std::vector<Slot, HugePageAllocator<Slot>> slots_;
     std::size_t mask_ = 0;
     unsigned shift_ = 63;
-    int forms_ = 1;  // texts per column: 1 in a plain index, one per category in an extended
+    int forms_ = 1;  // 1 in a plain index; a record of another has a plural flag
 };
 
 // What the manager keeps of a loaded project: its languages, its index and the column of the
