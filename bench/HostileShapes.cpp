@@ -21,6 +21,15 @@ void Header(ProjectBytes& text) {
     text.Line("[languages]");
 }
 
+// EnglishGermanHeader(): the header of a project in English and German, up to its entries.
+void EnglishGermanHeader(ProjectBytes& text) {
+    Header(text);
+    text.Line("id=en");
+    text.Line("id=de");
+    text.Line("");
+    text.Line("[entries]");
+}
+
 // OrdinaryEntries(): entries translated into English and German until the text has `size`
 // bytes; how many.
 std::int64_t OrdinaryEntries(ProjectBytes& text, std::size_t size) {
@@ -157,11 +166,7 @@ Shape TextEntries(std::int64_t entries, std::string (*text)(std::uint32_t)) {
 
 Shape OneTextManyOccurrences(std::size_t size) {
     ProjectBytes text;
-    Header(text);
-    text.Line("id=en");
-    text.Line("id=de");
-    text.Line("");
-    text.Line("[entries]");
+    EnglishGermanHeader(text);
     text.Line("text_id=Open");
     for (std::int64_t line = 1; text.Size() < size; ++line) {
         text.Line("occurence=src/MainWindow.cpp:" + std::to_string(line));
@@ -178,11 +183,7 @@ Shape OneTextManyOccurrences(std::size_t size) {
 Shape ManyPluralLines(std::size_t size) {
     static const char* const kCategories[] = {"zero", "one", "two", "few", "many"};
     ProjectBytes text;
-    Header(text);
-    text.Line("id=en");
-    text.Line("id=de");
-    text.Line("");
-    text.Line("[entries]");
+    EnglishGermanHeader(text);
     Shape shape;
     for (; text.Size() < size / 2; ++shape.entries) {
         const std::string number = Digits(shape.entries, 7);
@@ -212,11 +213,7 @@ Shape ManyPluralLines(std::size_t size) {
 Shape HugeContexts(std::size_t size) {
     const std::string context(std::size_t{64} << 10, 'c');
     ProjectBytes text;
-    Header(text);
-    text.Line("id=en");
-    text.Line("id=de");
-    text.Line("");
-    text.Line("[entries]");
+    EnglishGermanHeader(text);
     Shape shape;
     for (; text.Size() < size; ++shape.entries) {
         const std::string number = Digits(shape.entries, 7);
@@ -243,11 +240,7 @@ static std::vector<std::pair<std::string, std::string>> GroupLookups(std::int64_
 
 Shape OneClassGroup(std::size_t size) {
     ProjectBytes text;
-    Header(text);
-    text.Line("id=en");
-    text.Line("id=de");
-    text.Line("");
-    text.Line("[entries]");
+    EnglishGermanHeader(text);
     Shape shape;
     // The group's one German translation comes in its last entry, when the text is about full.
     for (bool last = false; !last; ++shape.entries) {
@@ -268,11 +261,7 @@ Shape ManyClassGroups(std::size_t size) {
     std::string bars;
     for (int i = 0; i < 2048; ++i) bars += "~|";
     ProjectBytes text;
-    Header(text);
-    text.Line("id=en");
-    text.Line("id=de");
-    text.Line("");
-    text.Line("[entries]");
+    EnglishGermanHeader(text);
     Shape shape;
     for (; text.Size() < size; ++shape.entries) {
         const std::string number = Digits(shape.entries, 7);
