@@ -13,16 +13,33 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
-#include <QStyleOptionHeader>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QToolButton>
+#include <QtMath>
+#include <algorithm>
 
 #include "Findings.h"
 
 namespace parvox::qtbridge::detail {
 
 namespace {
+
+// Qt's own measures that its classes keep protected, reached through pointers to their members
+// (named through a subclass, as the language allows; no object is cast to it).
+struct TabBarAccess : QTabBar {
+    static constexpr auto kInitStyleOption = &TabBarAccess::initStyleOption;
+    static constexpr auto kTabSizeHint = &TabBarAccess::tabSizeHint;
+};
+struct HeaderAccess : QHeaderView {
+    static constexpr auto kSectionSizeFromContents = &HeaderAccess::sectionSizeFromContents;
+};
+struct ComboAccess : QComboBox {
+    static constexpr auto kInitStyleOption = &ComboAccess::initStyleOption;
+};
+struct GroupBoxAccess : QGroupBox {
+    static constexpr auto kInitStyleOption = &GroupBoxAccess::initStyleOption;
+};
 
 QString Numbered(const char* what, int index) {
     return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(index + 1);
@@ -70,12 +87,7 @@ void CheckGroupBox(QGroupBox* box, Findings& findings) {
     const QString title = box->title();
     if (title.isEmpty()) return;
     QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = title;
-    option.lineWidth = 1;
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    if (box->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
-    option.textAlignment = box->alignment();
+    (box->*GroupBoxAccess::kInitStyleOption)(&option);
     QStyle* style = box->style();
     QRect label =
         style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
@@ -90,42 +102,33 @@ void CheckGroupBox(QGroupBox* box, Findings& findings) {
     }
 }
 
+bool Vertical(QTabBar::Shape shape) {
+    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast ||
+           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+}
+
 void CheckTabs(QTabBar* bar, Findings& findings) {
     const QFontMetrics metrics = bar->fontMetrics();
+    const bool vertical = Vertical(bar->shape());
     for (int i = 0; i < bar->count(); ++i) {
         const QString text = bar->tabText(i);
         if (text.isEmpty() || !bar->isTabVisible(i)) continue;
         const QRect tab = bar->tabRect(i);
-        const bool vertical =
-            bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast ||
-            bar->shape() == QTabBar::TriangularWest || bar->shape() == QTabBar::TriangularEast;
-        const int end = vertical ? tab.bottom() + 1 : tab.right() + 1;
-        const int room = vertical ? bar->height() : bar->width();
-        if (end > room) {
-            // Behind the scroll buttons: the user sees it only after scrolling the bar.
-            findings.Cut(bar, Numbered("tab", i), text, end, room, tab);
-            continue;
-        }
-        // As the tab bar lays out the text: the style's text rectangle of the tab.
+        // The tab bar elides a text that the tab's text rectangle cannot hold when it makes
+        // the tab's style option; without elision the text is clipped there.
         QStyleOptionTab option;
-        option.initFrom(bar);
-        option.rect = tab;
-        option.text = text;
-        option.shape = bar->shape();
-        option.icon = bar->tabIcon(i);
-        option.iconSize = bar->iconSize();
-        option.documentMode = bar->documentMode();
-        if (QWidget* left = bar->tabButton(i, QTabBar::LeftSide))
-            option.leftButtonSize = left->size();
-        if (QWidget* right = bar->tabButton(i, QTabBar::RightSide)) {
-            option.rightButtonSize = right->size();
-        }
+        (bar->*TabBarAccess::kInitStyleOption)(&option, i);
         const QRect textRect = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-        const int needed = TextWidth(metrics, text);
-        const int available = vertical ? textRect.height() : textRect.width();
-        if (needed > available) {
-            findings.Cut(bar, Numbered("tab", i), text, needed + tab.width() - textRect.width(),
-                         tab.width(), tab);
+        const int room = vertical ? textRect.height() : textRect.width();
+        // A text beyond the end of the bar shows only after scrolling it, or not at all.
+        const int textEnd = vertical ? textRect.bottom() + 1 : textRect.right() + 1;
+        const int length = vertical ? bar->height() : bar->width();
+        if (textEnd > length) {
+            findings.Cut(bar, Numbered("tab", i), text, textEnd, length, tab);
+        } else if (option.text != text || TextWidth(metrics, text) > room) {
+            const QSize hint = (bar->*TabBarAccess::kTabSizeHint)(i);
+            findings.Cut(bar, Numbered("tab", i), text, vertical ? hint.height() : hint.width(),
+                         vertical ? tab.height() : tab.width(), tab);
         }
     }
 }
@@ -138,22 +141,8 @@ void CheckHeader(QHeaderView* header, Findings& findings) {
         if (header->isSectionHidden(section)) continue;
         const QString text = model->headerData(section, orientation, Qt::DisplayRole).toString();
         if (text.isEmpty()) continue;
-        // As the header measures a section for its contents.
-        QStyleOptionHeader option;
-        option.initFrom(header);
-        option.section = section;
-        option.orientation = orientation;
-        option.text = text;
-        const QVariant font = model->headerData(section, orientation, Qt::FontRole);
-        if (font.canConvert<QFont>()) option.fontMetrics = QFontMetrics(font.value<QFont>());
-        option.icon = model->headerData(section, orientation, Qt::DecorationRole).value<QIcon>();
-        QSize needed =
-            header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
-        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section) {
-            needed.rwidth() +=
-                header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, &option, header) +
-                header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
-        }
+        // The header's own measure, as it sizes a section to its contents.
+        const QSize needed = (header->*HeaderAccess::kSectionSizeFromContents)(section);
         const int at = header->sectionViewportPosition(section);
         const int size = header->sectionSize(section);
         if (orientation == Qt::Horizontal && needed.width() > size) {
@@ -169,20 +158,18 @@ void CheckHeader(QHeaderView* header, Findings& findings) {
 void CheckComboItems(QComboBox* combo, Findings& findings) {
     if (qobject_cast<QFontComboBox*>(combo) != nullptr) return;  // font names are data
     const QFontMetrics metrics = combo->fontMetrics();
+    QStyleOptionComboBox option;
+    (combo->*ComboAccess::kInitStyleOption)(&option);
     for (int i = 0; i < combo->count(); ++i) {
         const QString text = combo->itemText(i);
         if (text.isEmpty()) continue;
-        // The combo box's size with this item chosen, as Qt sizes one for its contents.
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.editable = combo->isEditable();
-        option.frame = combo->hasFrame();
-        option.currentText = text;
-        QSize contents(metrics.horizontalAdvance(text), metrics.height());
+        // The combo box's width for this item, as Qt sizes one to its contents: the text's
+        // bounding width (and icon), the font's height, the style's frame and arrow.
+        QSize contents(metrics.boundingRect(text).width(),
+                       std::max(qCeil(QFontMetricsF(combo->font()).height()), 14) + 2);
         if (!combo->itemIcon(i).isNull()) {
             contents.rwidth() += combo->iconSize().width() + 4;
-            option.currentIcon = combo->itemIcon(i);
-            option.iconSize = combo->iconSize();
+            contents.setHeight(std::max(contents.height(), combo->iconSize().height() + 2));
         }
         const int needed =
             combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
