@@ -113,7 +113,10 @@ QImage LayoutCheck::Picture(QWidget* window, const std::vector<LayoutFinding>& f
         painter.drawRect(f.rect.adjusted(1, 1, -1, -1));
         const QString number = QString::number(n);
         const QSize box = painter.fontMetrics().size(0, number) + QSize(6, 2);
-        const QRect tag(f.rect.topLeft(), box);
+        // Beside the outline, where it hides none of the text (which starts at the left);
+        // inside its right end at the window's edge.
+        QRect tag(QPoint(f.rect.right() + 3, f.rect.top()), box);
+        if (tag.right() >= window->width()) tag.moveRight(f.rect.right() - 2);
         painter.fillRect(tag, red);
         painter.setPen(Qt::white);
         painter.drawText(tag, Qt::AlignCenter, number);

@@ -391,9 +391,9 @@ TEST_F(LayoutCheckTest, PictureOutlinesAndNumbersEachFinding) {
     const qreal scale = picture.devicePixelRatio();
     const QColor red(220, 30, 30);
     for (const LayoutFinding& f : findings) {
-        // The left edge, half-way down, and the number's tag in the top left corner.
+        // The left and right edges, half-way down.
         for (const QPoint at : {QPoint(f.rect.left() + 1, f.rect.center().y()),
-                                QPoint(f.rect.left() + 2, f.rect.top() + 2)}) {
+                                QPoint(f.rect.right() - 1, f.rect.center().y())}) {
             const QPoint pixel = (QPointF(at) * scale).toPoint();
             EXPECT_EQ(picture.pixelColor(pixel).rgb(), red.rgb()) << f.path.toStdString();
             EXPECT_NE(plain.pixelColor(pixel).rgb(), red.rgb()) << f.path.toStdString();
