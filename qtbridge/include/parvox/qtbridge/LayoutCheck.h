@@ -28,13 +28,15 @@ struct LayoutFinding {
         Untranslated,   // no translation into the current language: the source shows
     };
     Kind kind = Kind::Cut;
-    QString path;              // object names from the window down to the object ("/" between)
-    QString property;          // "text", "title", "tab 2", "section 1", "item 3", "action"...
-    QString text;              // the text as shown (for Untranslated: the source)
-    QString language;          // the current language's ID
-    int needed = -1;           // Cut: the room the text needs, in pixels; -1 otherwise
-    int available = -1;        // Cut: the room it has
-    QString other;             // MnemonicClash: the path and text of the item it clashes with
+    QString path;        // object names from the window down to the object ("/" between)
+    QString property;    // "text", "title", "tab 2", "section 1", "item 3", "action"...
+    QString text;        // the text as shown (for Untranslated: the source)
+    QString language;    // the current language's ID
+    int needed = -1;     // Cut: the room the text needs, in pixels; -1 otherwise
+    int available = -1;  // Cut: the room it has
+    // MnemonicClash: the path, property and text of the item it clashes with; MnemonicLost:
+    // the source text.
+    QString other;
     QPointer<QWidget> widget;  // the widget to outline; null when none is shown
     QRect rect;                // the part to outline, in the window's coordinates
 };
