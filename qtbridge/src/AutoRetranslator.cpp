@@ -67,10 +67,11 @@ void AutoRetranslator::Translate(QObject* obj) {
     if (obj == nullptr) return;
     d_->FollowQtTexts();
     d_->walker.Translate(obj);
+    emit Retranslated();
+    // After the application's own updates to the new language.
     if (d_->reporter) {
         if (auto* widget = qobject_cast<QWidget*>(obj)) d_->reporter->After({widget->window()});
     }
-    emit Retranslated();
 }
 
 void AutoRetranslator::Unwatch(QWidget* window) {
@@ -91,6 +92,8 @@ void AutoRetranslator::RetranslateNow() {
         for (const QPointer<QWidget>& w : d_->windows) roots.append(w.data());
     }
     d_->walker.Translate(roots);
+    emit Retranslated();
+    // After the application's own updates to the new language.
     if (d_->reporter) {
         QList<QWidget*> windows;
         for (QObject* root : roots) {
@@ -98,7 +101,6 @@ void AutoRetranslator::RetranslateNow() {
         }
         d_->reporter->After(windows);
     }
-    emit Retranslated();
 }
 
 TreeTranslator& AutoRetranslator::Walker() {

@@ -20,8 +20,8 @@ public:
     // FromEnvironment(): the directory the variable names, or an empty string.
     static QString FromEnvironment();
 
-    // After(): a pass went over `windows`: each is checked once the event loop has laid out
-    // what the pass changed, or, while it is hidden, when it is shown.
+    // After(): a pass went over `windows`: each that is shown is checked now, and each that is
+    // hidden once the event loop has laid it out after it is shown.
     void After(const QList<QWidget*>& windows);
 
 protected:
@@ -30,12 +30,16 @@ protected:
 private:
     void Schedule(QWidget* window);
     void Report();
+    void Write(QWidget* window);
+    // Language(): the ID of the manager's current language, "none" without one.
+    QString Language() const;
 
     QString dir_;
     const TreeTranslator& walker_;
     TLanguageManager* manager_;  // nullptr: the process-wide one
     LayoutCheck check_;
     std::vector<QPointer<QWidget>> due_;
+    QString language_;  // when the last window due was shown
     bool scheduled_ = false;
 };
 

@@ -412,7 +412,12 @@ TEST_F(LayoutCheckTest, EnvironmentWritesReportsAfterEachPass) {
         reporting.Watch(&window);  // hidden: reported once shown
         window.show();
         Settle();
+        // Passes that follow each other before the event loop turns: each reports the
+        // language it translated into.
         manager.SetLanguage(u"de");
+        reporting.RetranslateNow();
+        manager.SetLanguage(u"fr");
+        reporting.RetranslateNow();
         Settle();
     }
     auto findingsIn = [&](const char* file) {
@@ -432,6 +437,7 @@ TEST_F(LayoutCheckTest, EnvironmentWritesReportsAfterEachPass) {
         return out;
     };
     EXPECT_EQ(findingsIn("Fixture-en.json"), std::set<std::string>{});
+    EXPECT_EQ(findingsIn("Fixture-fr.json"), std::set<std::string>{});
     EXPECT_EQ(findingsIn("Fixture-de.json"),
               (std::set<std::string>{"cut Fixture/central/lblName text",
                                      "cut Fixture/central/tight/btnGo text",

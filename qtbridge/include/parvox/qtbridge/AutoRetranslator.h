@@ -47,8 +47,8 @@ namespace qtbridge {
 // such a window to its own code, or take it out of the walk with TreeTranslator::SetIgnored().
 //
 // With the environment variable PARVOX_LAYOUT_REPORT naming a directory when it is created, it
-// runs the layout check (LayoutCheck) on each window after each pass, once the event loop has
-// laid the window out (a hidden window when it is shown), and writes the reports there as
+// runs the layout check (LayoutCheck) on each window after each pass and the Retranslated()
+// signal (a hidden window once it is shown and laid out), and writes the reports there as
 // WINDOW-LANGUAGE.txt, .json and .png, WINDOW being the window's objectName (else its class).
 //
 // Create, use and destroy it on the GUI thread, while a QApplication exists.
