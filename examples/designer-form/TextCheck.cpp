@@ -183,7 +183,7 @@ void Expect(Table& t) {
           {u"Not published yet", u"Noch nicht veröffentlicht", u"Pas encore publié"},
           [tree] { return tree->topLevelItem(1)->toolTip(0); });
 
-    t.Property("btnAdd", "text", {u"&Add", u"&Hinzufügen", u"&Ajouter"});
+    t.Property("btnAdd", "text", {u"&Add", u"Hin&zufügen", u"A&jouter"});
     t.Property("btnAdd", "toolTip",
                {u"Add a document to the list", u"Ein Dokument zur Liste hinzufügen",
                 u"Ajouter un document à la liste"});
@@ -191,7 +191,7 @@ void Expect(Table& t) {
     t.Property("btnRemove", "toolTip",
                {u"Remove the selected document", u"Das ausgewählte Dokument entfernen",
                 u"Supprimer le document sélectionné"});
-    t.Property("lblAuthor", "text", {u"&Author:", u"&Autor:", u"&Auteur :"});
+    t.Property("lblAuthor", "text", {u"&Author:", u"&Autor:", u"A&uteur :"});
     t.Property("txtAuthor", "placeholderText",
                {u"First and last name", u"Vor- und Nachname", u"Prénom et nom"});
     // What the user typed stays as typed.

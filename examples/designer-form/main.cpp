@@ -10,11 +10,15 @@
 //                                          the Language menu and checks every text it shows
 //   designer_form --collect FILE           writes every text the window shows, as the walk
 //                                          finds it, as a translation project and exits
+//   designer_form --layout DIR             shows each tab in each language, checks that every
+//                                          text fits, writes the reports (text, JSON, outlined
+//                                          PNG) into DIR and exits with 1 on any finding
 //
 // QT_QPA_PLATFORM=offscreen runs the last three without a display. Without a display and
 // without it, the program says so and exits with 69 (EX_UNAVAILABLE), where Qt would abort.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTabWidget>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,6 +28,7 @@
 #include "parvox/LanguageManager.h"
 #include "parvox/Project.h"
 #include "parvox/qt/Display.h"
+#include "parvox/qtbridge/LayoutCheck.h"
 
 namespace {
 
@@ -50,6 +55,40 @@ int WriteTexts(MainWindow& window, const QString& file) {
     }
 }
 
+// CheckLayout(): every tab of the window in each language of the project, as a user sees it.
+int CheckLayout(MainWindow& window, const QString& dir) {
+    window.show();
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabs"));
+    if (tabs == nullptr) {
+        std::fprintf(stderr, "designer_form: no tab widget\n");
+        return 1;
+    }
+    const parvox::qtbridge::LayoutCheck check;
+    bool clean = true;
+    for (const char16_t* id : {u"en", u"de", u"fr"}) {
+        parvox::LanguageManager->SetLanguage(id);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const auto findings = check.Check(&window);
+            const QString stem = QStringLiteral("designer-form-%1-%2")
+                                     .arg(QString::fromUtf16(id), tabs->widget(tab)->objectName());
+            QString error;
+            if (!parvox::qtbridge::LayoutCheck::WriteReport(dir, stem, &window, findings, &error)) {
+                std::fprintf(stderr, "designer_form: %s\n", qPrintable(error));
+                return 1;
+            }
+            if (!findings.empty()) {
+                clean = false;
+                std::fputs(qPrintable(parvox::qtbridge::LayoutCheck::Text(findings)), stderr);
+            }
+        }
+    }
+    tabs->setCurrentIndex(0);
+    if (clean) std::printf("designer_form: every text fits in en, de and fr\n");
+    return clean ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +113,12 @@ int main(int argc, char** argv) {
         QStringLiteral("collect"),
         QStringLiteral("Write the window's texts as a translation project, and exit."),
         QStringLiteral("FILE"));
-    options.addOptions({language, screenshot, check, collect});
+    const QCommandLineOption layout(
+        QStringLiteral("layout"),
+        QStringLiteral("Check that every text fits in each language, write the reports into "
+                       "DIR, and exit."),
+        QStringLiteral("DIR"));
+    options.addOptions({language, screenshot, check, collect, layout});
     options.process(application);
 
     // The embedded project was loaded before main(). Loading never throws: when it fails,
@@ -96,6 +140,7 @@ int main(int argc, char** argv) {
     MainWindow window;
     if (options.isSet(check)) return RunTextCheck(window, 20);
     if (options.isSet(collect)) return WriteTexts(window, options.value(collect));
+    if (options.isSet(layout)) return CheckLayout(window, options.value(layout));
     if (options.isSet(screenshot)) {
         window.show();
         QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChangeRelay.h"
+#include "LayoutReporter.h"
 #include "parvox/LanguageManager.h"
 #include "parvox/qtbridge/QtTranslations.h"
 
@@ -19,7 +20,11 @@ public:
         : scope(scope),
           manager(manager != nullptr ? manager : LanguageManager),
           walker(manager),
-          relay(owner, manager, [owner] { owner->RetranslateNow(); }) {}
+          relay(owner, manager, [owner] { owner->RetranslateNow(); }) {
+        if (const QString dir = detail::LayoutReporter::FromEnvironment(); !dir.isEmpty()) {
+            reporter = std::make_unique<detail::LayoutReporter>(dir, walker, manager);
+        }
+    }
 
     // Qt's own texts in the manager's language, before each pass: Qt's LanguageChange reaches
     // the widgets first, and the walk then sees the texts they show in the new language.
@@ -36,6 +41,8 @@ public:
     TreeTranslator walker;
     QtTranslations qtTexts;
     std::vector<QPointer<QWidget>> windows;
+    // Checks the windows after each pass when the environment asks for layout reports.
+    std::unique_ptr<detail::LayoutReporter> reporter;
     detail::ChangeRelay relay;  // last: its subscription ends before the rest goes
 };
 
@@ -61,6 +68,10 @@ void AutoRetranslator::Translate(QObject* obj) {
     d_->FollowQtTexts();
     d_->walker.Translate(obj);
     emit Retranslated();
+    // After the application's own updates to the new language.
+    if (d_->reporter) {
+        if (auto* widget = qobject_cast<QWidget*>(obj)) d_->reporter->After({widget->window()});
+    }
 }
 
 void AutoRetranslator::Unwatch(QWidget* window) {
@@ -82,6 +93,14 @@ void AutoRetranslator::RetranslateNow() {
     }
     d_->walker.Translate(roots);
     emit Retranslated();
+    // After the application's own updates to the new language.
+    if (d_->reporter) {
+        QList<QWidget*> windows;
+        for (QObject* root : roots) {
+            if (auto* widget = qobject_cast<QWidget*>(root)) windows.append(widget);
+        }
+        d_->reporter->After(windows);
+    }
 }
 
 TreeTranslator& AutoRetranslator::Walker() {

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -48,6 +49,7 @@ public:
 
     void Pass(const QObjectList& roots);
     void Collect(QObject* root, TProject& project);
+    void List(QObject* root, const std::function<void(const ShownText&)>& visit);
 
     detail::ClassTable classes;
 
@@ -98,6 +100,7 @@ private:
     // for an object with items.
     class Translating;
     class Collecting;
+    class Listing;
 
     // WalkAgainIfDisturbed(): a walk over the roots that still exist, and one more when a
     // write changed the tree under way: the walk may have passed over objects then (one made
@@ -202,6 +205,33 @@ private:
     std::vector<QString> found_;
 };
 
+// Listing: tells each text with the object that shows it and the source behind it; writes
+// nothing, as Collecting.
+class TreeTranslator::Impl::Listing {
+public:
+    Listing(const TLanguageManager* manager, const std::function<void(const ShownText&)>& visit)
+        : manager_(manager), visit_(visit) {}
+
+    void Emptied(const TextSlot*) {}
+    void Property(QObject* obj, const PropAccess& access, const QString& current,
+                  const TextSlot* slot, const ObjectMemory*, const WriteGuard&) {
+        detail::Resolved r = detail::SourceBehind(manager_, slot, current);
+        visit_(ShownText{obj, detail::kPropNames[static_cast<std::size_t>(access.prop)], current,
+                         std::move(r.source), std::move(r.context)});
+    }
+    void Items(QObject* obj, ItemKind kind, const ObjectMemory* memory, const WriteGuard&) {
+        detail::ItemCollector reader(manager_, detail::LastItems(memory), found_);
+        detail::WalkItems(obj, kind, reader);
+        for (const QString& source : found_) visit_(ShownText{obj, "item", {}, source, {}});
+    }
+    void Done(const QObject*, const ObjectMemory*) {}
+
+private:
+    const TLanguageManager* manager_;  // may be nullptr
+    const std::function<void(const ShownText&)>& visit_;
+    std::vector<QString> found_;
+};
+
 void TreeTranslator::Impl::Pass(const QObjectList& roots) {
     if (current_ != nullptr) {
         // Called from code that a write of the pass under way ran (a signal handler): these
@@ -244,6 +274,13 @@ void TreeTranslator::Impl::Collect(QObject* root, TProject& project) {
     WalkState state;
     state.lastVisited = passState_.lastVisited;
     Walk(QObjectList{root}, state, collecting);
+}
+
+void TreeTranslator::Impl::List(QObject* root, const std::function<void(const ShownText&)>& visit) {
+    Listing listing(manager_ != nullptr ? manager_ : LanguageManager, visit);
+    WalkState state;
+    state.lastVisited = passState_.lastVisited;
+    Walk(QObjectList{root}, state, listing);
 }
 
 template <class Mode>
@@ -527,6 +564,11 @@ void TreeTranslator::Translate(const QObjectList& roots) {
 
 void TreeTranslator::CollectTexts(QObject* root, TProject& project) const {
     if (root != nullptr) d_->Collect(root, project);
+}
+
+void TreeTranslator::ListTexts(QObject* root,
+                               const std::function<void(const ShownText&)>& visit) const {
+    if (root != nullptr && visit) d_->List(root, visit);
 }
 
 void TreeTranslator::IgnoreClass(const QMetaObject& cls) {

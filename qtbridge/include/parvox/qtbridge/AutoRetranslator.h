@@ -46,6 +46,11 @@ namespace qtbridge {
 // shows texts that no project knows, and the walk keeps them as that code left them. Leave
 // such a window to its own code, or take it out of the walk with TreeTranslator::SetIgnored().
 //
+// With the environment variable PARVOX_LAYOUT_REPORT naming a directory when it is created, it
+// runs the layout check (LayoutCheck) on each window after each pass and the Retranslated()
+// signal (a hidden window once it is shown and laid out), and writes the reports there as
+// WINDOW-LANGUAGE.txt, .json and .png, WINDOW being the window's objectName (else its class).
+//
 // Create, use and destroy it on the GUI thread, while a QApplication exists.
 class AutoRetranslator : public QObject {
     Q_OBJECT

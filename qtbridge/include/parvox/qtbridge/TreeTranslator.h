@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace parvox {
@@ -115,6 +117,19 @@ public:
     // Changes no object and nothing the walker remembers; nullptr adds nothing. May run while
     // a pass is under way (from a signal handler).
     void CollectTexts(QObject* root, TProject& project) const;
+
+    // A text the walk handles, as the last pass left it.
+    struct ShownText {
+        QObject* holder;       // the object that shows it (for an item, the widget)
+        const char* property;  // the property's name, or "item" for an item text
+        QString shown;         // the text shown; empty for an item text
+        QString source;        // the source behind it (see CollectTexts())
+        QString context;       // the context of the source's entry; empty for an item text
+    };
+    // ListTexts(): calls `visit` for every text that is not empty and that Translate(root)
+    // would look up, by the same walk, in walk order. Changes no object and nothing the walker
+    // remembers; `visit` must not change the tree either. nullptr visits nothing.
+    void ListTexts(QObject* root, const std::function<void(const ShownText&)>& visit) const;
 
     // IgnoreClass(): skips objects of class `cls` and of its subclasses (by
     // QMetaObject::inherits) from the next pass on, e.g. IgnoreClass(QTextEdit::staticMetaObject).
