@@ -65,14 +65,24 @@ int CheckLayout(MainWindow& window, const QString& dir) {
     }
     const parvox::qtbridge::LayoutCheck check;
     bool clean = true;
-    for (const char16_t* id : {u"en", u"de", u"fr"}) {
-        parvox::LanguageManager->SetLanguage(id);
+    // Each language, then English pseudo-translated: its texts a good deal longer than most
+    // translations, so that a text that would be cut shows before a translator starts.
+    struct Pass {
+        const char16_t* language;
+        bool pseudo;
+        const char* name;
+    };
+    for (const Pass& pass : {Pass{u"en", false, "en"}, Pass{u"de", false, "de"},
+                             Pass{u"fr", false, "fr"}, Pass{u"en", true, "pseudo"}}) {
+        parvox::LanguageManager->SetLanguage(pass.language);
+        parvox::LanguageManager->SetPseudoTranslation(pass.pseudo);
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QApplication::processEvents();
             const auto findings = check.Check(&window);
-            const QString stem = QStringLiteral("designer-form-%1-%2")
-                                     .arg(QString::fromUtf16(id), tabs->widget(tab)->objectName());
+            const QString stem =
+                QStringLiteral("designer-form-%1-%2")
+                    .arg(QString::fromLatin1(pass.name), tabs->widget(tab)->objectName());
             QString error;
             if (!parvox::qtbridge::LayoutCheck::WriteReport(dir, stem, &window, findings, &error)) {
                 std::fprintf(stderr, "designer_form: %s\n", qPrintable(error));
@@ -84,8 +94,9 @@ int CheckLayout(MainWindow& window, const QString& dir) {
             }
         }
     }
+    parvox::LanguageManager->SetPseudoTranslation(false);
     tabs->setCurrentIndex(0);
-    if (clean) std::printf("designer_form: every text fits in en, de and fr\n");
+    if (clean) std::printf("designer_form: every text fits in en, de, fr and pseudo-translated\n");
     return clean ? 0 : 1;
 }
 
