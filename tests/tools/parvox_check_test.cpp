@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "TextChecks.h"
 #include "parvox/Project.h"
 #include "support/CaseName.h"
 
@@ -415,6 +416,37 @@ TEST_P(ReasonListTest, NamesEveryReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReasonListTest, ::testing::ValuesIn(ReasonListCases()),
+                         parvox::testing::CaseName());
+
+// Every text check's name, as --no-check takes it and reports print it, is listed with what
+// it finds in check's help and in the tool's guide.
+struct CheckNameListCase {
+    const char* name;
+    std::string text;
+    std::string before, after;  // what stands around each name
+};
+
+std::vector<CheckNameListCase> CheckNameListCases() {
+    return {
+        {"CheckHelp", std::string(parvox::tool::kCheckCommand.usage), "\n      ", "  "},
+        {"ToolGuide", Slurp(PARVOX_SOURCE_DIR "/docs/tool.md"), "\n| `", "` | "},
+    };
+}
+
+class CheckNameListTest : public ::testing::TestWithParam<CheckNameListCase> {};
+
+TEST_P(CheckNameListTest, NamesEveryCheck) {
+    ASSERT_GT(parvox::tool::kTextCheckCount, 0u);
+    for (std::size_t c = 0; c < parvox::tool::kTextCheckCount; ++c) {
+        const std::string name(
+            parvox::tool::TextCheckName(static_cast<parvox::tool::TextCheck>(c)));
+        EXPECT_NE(GetParam().text.find(GetParam().before + name + GetParam().after),
+                  std::string::npos)
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CheckNameListTest, ::testing::ValuesIn(CheckNameListCases()),
                          parvox::testing::CaseName());
 
 #endif
