@@ -641,6 +641,7 @@ void Register() {
         {"11 plural lines: parvox check", Operation::Check, ManyPluralLines},
         {"12 huge contexts: read", Operation::ReadStream, HugeContexts},
         {"12 huge contexts: parvox check", Operation::Check, HugeContexts},
+        {"13 texts against every check: parvox check", Operation::Check, TextsAgainstEveryCheck},
     };
     for (const ProjectShape& shape : shapes) {
         if (shape.op == Operation::Check && !ToolBuilt()) continue;

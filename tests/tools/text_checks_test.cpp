@@ -22,6 +22,7 @@ struct TextCheckCase {
     std::string language;
     std::string found;              // the names of the checks that find something, in order
     std::string pluralSource = "";  // a plural entry's second source text
+    std::string messageHas = "";    // what the findings' messages hold
 };
 
 std::vector<TextCheckCase> Cases() {
@@ -54,6 +55,8 @@ std::vector<TextCheckCase> Cases() {
         {"PrintfPrecision", "%5.2f MB", "%5.2f Mo", "fr", ""},
         {"PrintfPrecisionChanged", "%5.2f MB", "%.1f Mo", "fr", "markers"},
         {"PrintfLongLong", "%lld items", "%lld Einträge", "de", ""},
+        {"ManyMarkersListedInOneLine", "%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12", "Nichts", "de",
+         "markers", "", "missing %1, %10, %11, %12, %2, %3, %4, %5, %6, %7 and 2 more"},
         {"PrintfLongLongShortened", "%lld items", "%d Einträge", "de", "markers"},
         {"LiteralPercentKept", "%d%% done", "%d%% erledigt", "de", ""},
         {"LiteralPercentUnescaped", "%d%% done", "%d % erledigt", "de", "markers"},
@@ -123,14 +126,16 @@ TEST_P(TextCheckTest, FindsWhatDiffers) {
     const TextShape pluralShape = Shape(plural, u"en");
     std::vector<const TextShape*> sources{&sourceShape};
     if (!c.pluralSource.empty()) sources.push_back(&pluralShape);
-    std::string found;
+    std::string found, messages;
     for (const TextFinding& finding :
          CompareShapes(sources, Shape(translation, language), kAllTextChecks)) {
         if (!found.empty()) found += ",";
         found += TextCheckName(finding.check);
         EXPECT_FALSE(finding.message.empty());
+        messages += finding.message + "\n";
     }
     EXPECT_EQ(found, c.found);
+    EXPECT_NE(messages.find(c.messageHas), std::string::npos) << messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextCheckTest, ::testing::ValuesIn(Cases()),

@@ -56,7 +56,8 @@ struct Tag {
 };
 
 // ReadTag(): the tag that starts at text[i] ('<'), its end (one past '>') in `end`; nullopt
-// when no tag starts there. Quoted attribute values may hold '>'.
+// when no tag starts there. Quoted attribute values may hold '>' but not '<': a scan stops at
+// the next '<', so that a text full of '<' and quotes costs linear time.
 std::optional<Tag> ReadTag(StringView text, size_t i, size_t& end) {
     size_t j = i + 1;
     Tag tag;
@@ -74,12 +75,11 @@ std::optional<Tag> ReadTag(StringView text, size_t i, size_t& end) {
     char16_t quote = 0;
     for (; j < text.size(); ++j) {
         const char16_t c = text[j];
+        if (c == u'<') return std::nullopt;
         if (quote != 0) {
             if (c == quote) quote = 0;
         } else if (c == u'"' || c == u'\'') {
             quote = c;
-        } else if (c == u'<') {
-            return std::nullopt;
         } else if (c == u'>') {
             tag.selfClosing = text[j - 1] == u'/';
             end = j + 1;
@@ -339,6 +339,9 @@ std::string Counted(int count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// Items a report lists of one kind; a text of thousands of markers gets a line, not a page.
+constexpr size_t kListed = 10;
+
 // What `from` holds that `to` lacks, both sorted, as a list for a report.
 std::string Lacking(const std::vector<String>& from, const std::vector<String>& to,
                     std::string_view before, std::string_view after) {
@@ -346,10 +349,12 @@ std::string Lacking(const std::vector<String>& from, const std::vector<String>& 
     std::set_difference(from.begin(), from.end(), to.begin(), to.end(),
                         std::back_inserter(lacking));
     std::string out;
-    for (const String& item : lacking) {
+    for (size_t i = 0; i < lacking.size() && i < kListed; ++i) {
         if (!out.empty()) out += ", ";
-        out += std::string(before) + Printable(item) + std::string(after);
+        out += std::string(before) + Printable(lacking[i]) + std::string(after);
     }
+    if (lacking.size() > kListed)
+        out += " and " + std::to_string(lacking.size() - kListed) + " more";
     return out;
 }
 
@@ -365,10 +370,11 @@ std::string Differences(const std::vector<String>& source, const std::vector<Str
 
 std::string Joined(const std::vector<String>& items) {
     std::string out;
-    for (const String& item : items) {
+    for (size_t i = 0; i < items.size() && i < kListed; ++i) {
         if (!out.empty()) out += " ";
-        out += Printable(item);
+        out += Printable(items[i]);
     }
+    if (items.size() > kListed) out += " ...";
     return out;
 }
 
