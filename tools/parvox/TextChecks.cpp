@@ -1,7 +1,7 @@
 #include "TextChecks.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <optional>
 
 #include "Printable.h"
@@ -28,7 +28,7 @@ bool IsAsciiAlnum(char16_t c) {
 
 // The tags that make a text rich text: HTML's and Qt's own <qt>. A text with only other words
 // in angle brackets ("Usage: app <file>") is plain text.
-constexpr std::array<std::u16string_view, 72> kHtmlTags = {
+constexpr std::u16string_view kHtmlTags[] = {
     u"a",       u"abbr",   u"address", u"b",       u"big",     u"blockquote", u"body",  u"br",
     u"caption", u"center", u"cite",    u"code",    u"col",     u"colgroup",   u"dd",    u"del",
     u"dfn",     u"div",    u"dl",      u"dt",      u"em",      u"font",       u"h1",    u"h2",
@@ -41,12 +41,12 @@ constexpr std::array<std::u16string_view, 72> kHtmlTags = {
 };
 
 // Tags that never take a closing tag.
-constexpr std::array<std::u16string_view, 11> kVoidTags = {
+constexpr std::u16string_view kVoidTags[] = {
     u"br", u"hr", u"img", u"meta", u"input", u"col", u"area", u"base", u"link", u"wbr", u"param",
 };
 
 bool Among(StringView name, const auto& list) {
-    return std::find(list.begin(), list.end(), name) != list.end();
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
 }
 
 struct Tag {

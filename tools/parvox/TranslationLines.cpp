@@ -1,7 +1,6 @@
 #include "TranslationLines.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <optional>
 #include <unordered_set>
@@ -19,24 +18,7 @@ TranslationLines::TranslationLines(TCustomMemoryStream& text, const TProject& pr
         languages.insert(LanguageKey(language->ID()));
     }
 
-    const std::byte* bytes = text.Memory();
-    const std::int64_t size = text.Size();
-    const size_t units = bytes == nullptr || size <= 0 ? 0 : static_cast<size_t>(size / 2);
-    const char16_t* units16 = nullptr;
-    String copy;
-    if (units > 0) {
-        if (std::endian::native == std::endian::little &&
-            reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
-            units16 = reinterpret_cast<const char16_t*>(bytes);
-        } else {
-            copy.resize(units);
-            for (size_t i = 0; i < units; ++i) {
-                copy[i] = static_cast<char16_t>(std::to_integer<unsigned>(bytes[2 * i]) |
-                                                std::to_integer<unsigned>(bytes[2 * i + 1]) << 8);
-            }
-            units16 = copy.data();
-        }
-    }
+    const Utf16Units units(text.Memory(), text.Size());
 
     // The entry being read: its "text_id=" line, and the languages of its translation lines
     // (a form belongs to a translation read before it). An entry without a translation line
@@ -59,7 +41,7 @@ TranslationLines::TranslationLines(TCustomMemoryStream& text, const TProject& pr
         pendingLanguages.clear();
         pendingForms.clear();
     };
-    ForEachLine(units16, units, [&](StringView line, std::int64_t number, bool) {
+    ForEachLine(units.Data(), units.Size(), [&](StringView line, std::int64_t number, bool) {
         if (line.size() >= kShortestHeader && line.front() == u'[' && line.back() == u']') {
             for (const SectionHeader& h : kSectionHeaders) {
                 if (IsHeader(line, h)) {
