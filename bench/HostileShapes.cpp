@@ -279,6 +279,27 @@ Shape ManyClassGroups(std::size_t size) {
     return shape;
 }
 
+Shape TextsAgainstEveryCheck(std::size_t size) {
+    auto repeat = [](std::string_view piece) {
+        std::string out;
+        while (out.size() < (std::size_t{64} << 10)) out += piece;
+        return out;
+    };
+    const std::string source = repeat("<a title=\"x>&#%-+#0'5.{a&b<br");
+    const std::string translation = repeat("<b '%%{x &amp%1$%L</p\\n");
+    ProjectBytes text;
+    EnglishGermanHeader(text);
+    Shape shape;
+    for (; text.Size() < size; ++shape.entries) {
+        const std::string number = Digits(shape.entries, 7);
+        text.Line("text_id=" + number + source);
+        text.Line("text_de=" + number + translation);
+    }
+    shape.languages = 2;
+    shape.bytes = text.Take();
+    return shape;
+}
+
 namespace {
 
 // Lines "void fN() { CALL }" up to `size` bytes, N counting from 0.

@@ -93,6 +93,12 @@ Shape OneClassGroup(std::size_t size);
 // drawn over the whole file.
 Shape ManyClassGroups(std::size_t size);
 
+// TextsAgainstEveryCheck(): English and German, entries whose source and translation are
+// each 64 Ki characters of what the checks of a text parse: '<' opening tags and quotes that
+// never close, '%' with every printf flag and no conversion, "{" without "}", '&' and "&#",
+// the two texts different, until the text has `size` bytes.
+Shape TextsAgainstEveryCheck(std::size_t size);
+
 // C++ sources for extract (UTF-8), about `size` bytes of one call per line:
 // OrdinarySource() a new text in every call, SourceOfOneText() "Open" in every call, and
 // SourceOfWarnings() the empty text, on which xgettext warns (three lines each).

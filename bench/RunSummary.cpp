@@ -83,6 +83,14 @@ double Ratio(double a, double b) {
     return a > 0 && b > 0 ? a / b : 0;
 }
 
+std::string RatioText(double ours, double peer) {
+    const double ratio = Ratio(ours, peer);
+    if (ratio <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
+    return text;
+}
+
 std::string Verdict(double ratio, double target, bool strict) {
     if (ratio <= 0) return "-";
     const bool ok = strict ? ratio < target : ratio <= target;

@@ -51,6 +51,8 @@ private:
 
 // Ratio(): a / b, or 0 when either is missing.
 double Ratio(double a, double b);
+// RatioText(): ours / peer as "1.23x"; "-" when either is missing.
+std::string RatioText(double ours, double peer);
 // Verdict(): "1.23x ok" against `target` (strictly below it when `strict`), "1.23x OVER", or
 // "-" when the ratio is missing.
 std::string Verdict(double ratio, double target, bool strict = false);

@@ -21,12 +21,7 @@
 // Wall time of the child process, from spawn to exit. After the benchmarks a summary gives the
 // ratios ours / peer.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,42 +31,15 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "RunSummary.h"
 #include "support/ProjectText.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace parvox::bench {
 namespace {
 
 using parvox::testing::TempDir;
-
-// RunSeconds(): runs `argv` (found on PATH) with standard output and error discarded; the wall
-// time until it exits, or a negative number when it cannot run or exits with a status other
-// than 0.
-double RunSeconds(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return elapsed.count();
-}
 
 // The files of one size: the project with German, the same without, and the PO text that our
 // export writes of the first.
@@ -110,7 +78,8 @@ const Data& DataFor(int entries) {
         data.untranslated = ProjectBytes(entries, false);
         data.po = *data.dir / "de.po";
         if (RunSeconds({PARVOX_TOOL, "export", "--po", "de", "-o", data.po.string(),
-                        data.translated.string()}) < 0) {
+                        data.translated.string()},
+                       *data.dir / "run.out") < 0) {
             std::fprintf(stderr, "exchange_bench: parvox export failed\n");
             std::exit(1);
         }
@@ -118,12 +87,19 @@ const Data& DataFor(int entries) {
     return data;
 }
 
+// Where the programs' output goes: a file of a directory removed at exit.
+const std::filesystem::path& ScratchOutput() {
+    static const TempDir dir;
+    static const std::filesystem::path output = dir / "run.out";
+    return output;
+}
+
 // Times `command` once per iteration, after `prepare` (not timed).
 template <class Prepare>
 void Measure(benchmark::State& state, const std::vector<std::string>& command, Prepare prepare) {
     for (auto _ : state) {
         prepare();
-        const double seconds = RunSeconds(command);
+        const double seconds = RunSeconds(command, ScratchOutput());
         if (seconds < 0) {
             state.SkipWithError((command[0] + " failed").c_str());
             return;
@@ -180,15 +156,6 @@ EXCHANGE_BENCH(BM_OurImport);
 EXCHANGE_BENCH(BM_MsgfmtImport);
 BENCHMARK(BM_OurStartUp)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MsgfmtStartUp)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// RatioText(): ours / peer as "1.23x"; "-" when either is missing.
-std::string RatioText(double ours, double peer) {
-    const double ratio = Ratio(ours, peer);
-    if (ratio <= 0) return "-";
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2fx", ratio);
-    return text;
-}
 
 // Milliseconds(): the wall time of one run of `function` at `n`; 0 when not measured.
 double Milliseconds(const RunSummary& r, const char* function, int n) {

@@ -726,6 +726,7 @@ void Register() {
         {"12 huge contexts: parvox check", Operation::Check, HugeContexts},
         {"13 one class group: load, Find", Operation::FindGroups, OneClassGroup},
         {"13 many class groups: load, Find", Operation::FindGroups, ManyClassGroups},
+        {"16 texts against every check: parvox check", Operation::Check, TextsAgainstEveryCheck},
     };
     for (const ProjectShape& shape : shapes) {
         if (shape.op == Operation::Check && !ToolBuilt()) continue;

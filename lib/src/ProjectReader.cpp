@@ -1,7 +1,6 @@
 // The reader of project text: UTF-16LE lines in sections, parsed straight from the stream's
 // bytes.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -408,30 +407,11 @@ void TProject::Read(TCustomMemoryStream& stream, const TLanguageList* catalogue,
                     IProjectReadObserver* observer) {
     const std::byte* bytes = stream.Memory();
     const std::int64_t size = stream.Size();
-    // A lone last byte of odd-length content is ignored.
-    const size_t units = bytes == nullptr || size <= 0 ? 0 : static_cast<size_t>(size / 2);
-
-    // The content is read in place when it is aligned little-endian UTF-16, as memory streams
-    // hold it; anything else is first copied into a string of code units.
-    const char16_t* text = nullptr;
-    String copy;
-    if (units > 0) {
-        if (std::endian::native == std::endian::little &&
-            reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
-            text = reinterpret_cast<const char16_t*>(bytes);
-        } else {
-            copy.resize(units);
-            for (size_t i = 0; i < units; ++i) {
-                copy[i] = static_cast<char16_t>(std::to_integer<unsigned>(bytes[2 * i]) |
-                                                std::to_integer<unsigned>(bytes[2 * i + 1]) << 8);
-            }
-            text = copy.data();
-        }
-    }
+    const syntax::Utf16Units text(bytes, size);
 
     Reader reader(*this, catalogue, observer);
-    const std::int64_t last =
-        syntax::ForEachLine(text, units, [&](StringView line, std::int64_t number, bool cut) {
+    const std::int64_t last = syntax::ForEachLine(
+        text.Data(), text.Size(), [&](StringView line, std::int64_t number, bool cut) {
             if (cut) reader.Skip(TSkipReason::CutAtZero, number, line);
             reader.ReadLine(line, number);
         });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "TextChecks.h"
 #include "parvox/Project.h"
 #include "support/CaseName.h"
 
@@ -80,6 +81,36 @@ std::string RepeatedLanguageReport() {
                ": a language listed again counts once: 'id=en' (first listed on line 7)\n";
     }
     return out + "repeated_language.lng: and 2 more lines: a language listed again counts once\n";
+}
+
+// What check prints for texts.lng: one finding per check, the others' true negatives beside
+// them.
+std::string TextChecksReport() {
+    return "texts.lng:14: accelerators: entry '&Open', de translation '\xC3\x96"
+           "ffnen': the "
+           "source has 1 '&' mnemonic, the translation 0\n"
+           "texts.lng:25: markers: entry 'Copied %1 of %2 files', fr translation '%1 fichiers "
+           "copi\xC3\xA9s': missing %2\n"
+           "texts.lng:29: markers: entry '%d of %s', de translation '%s von %d': printf "
+           "conversions take the arguments in another order: %s %d where the source has %d %s\n"
+           "texts.lng:39: punctuation: entry 'Name:', de translation 'Name': the source ends with "
+           "a colon, the translation with no such mark\n"
+           "texts.lng:44: punctuation: entry 'Delete the file?', de translation 'Datei "
+           "l\xC3\xB6schen.': the source ends with a question mark, the translation with a full "
+           "stop\n"
+           "texts.lng:49: linebreaks: entry 'Line one\\nLine two', de translation 'Zeile eins "
+           "Zeile zwei': the source has 1 line break, the translation 0\n"
+           "texts.lng:55: tags: entry '<b>Warning:</b> disk full', fr translation '<b>Attention "
+           ":<b> disque plein': its tags are not balanced; tags not in the source <b>\n"
+           "texts.lng:59: whitespace: entry ' (optional)' in context 'label suffix', de "
+           "translation '(optional)': the source starts with ' ', the translation with ''\n"
+           "texts.lng:65: markers: entry 'Hello {name}', de translation 'Hallo {nom}': missing "
+           "{name}; not in the source {nom}\n"
+           "texts.lng:73: markers: entry '%n file deleted', de form for one 'Eine Datei "
+           "gel\xC3\xB6scht': missing %n\n"
+           "texts.lng:75: punctuation: entry '%n file deleted', fr form for many '%n de fichiers "
+           "supprim\xC3\xA9s.': the source ends with no such mark, the translation with a full "
+           "stop\n";
 }
 
 std::vector<CheckCase> CheckCases() {
@@ -258,6 +289,44 @@ std::vector<CheckCase> CheckCases() {
          "'deu' is not a language ID of two characters"},
         {"AcceptIdenticalMisspelt", "check --accept-identical-all untranslated.lng", 2, "", false,
          "unknown option '--accept-identical-all'"},
+        // Each translation and plural form against its source text, on the line that holds
+        // it; a literal "&&", a reordered %1, "100%" and French spacing are no findings.
+        {"TextChecks", "check texts.lng", 1, TextChecksReport(), true},
+        // Lines the reader skips, drops or overrides move no finding off its line.
+        {"TextCheckLines", "check text_lines.lng", 1,
+         "text_lines.lng: language 'qq' is not in the host's catalogue; the reader ignores "
+         "line 12\n"
+         "text_lines.lng:23: ignored: a later line sets the same value: 'plural_de_one=Datei'\n"
+         "text_lines.lng:11: entry dropped: no translation line: 'text_id=Gone'\n"
+         "text_lines.lng:17: accelerators: entry '&Open', de translation '\xC3\x96"
+         "ffnen': the "
+         "source has 1 '&' mnemonic, the translation 0\n"
+         "text_lines.lng:24: markers: entry '%n file', de form for one 'Eine Datei.': missing "
+         "%n\n"
+         "text_lines.lng:24: punctuation: entry '%n file', de form for one 'Eine Datei.': the "
+         "source ends with no such mark, the translation with a full stop\n",
+         true},
+        {"TextChecksSwitchedOff",
+         "check --no-check=accelerators,markers --no-check=whitespace,punctuation "
+         "--no-check=linebreaks,tags texts.lng",
+         0, "", true},
+        {"OneTextCheckSwitchedOff", "check --no-check=accelerators text_lines.lng", 1,
+         "text_lines.lng: language 'qq' is not in the host's catalogue; the reader ignores "
+         "line 12\n"
+         "text_lines.lng:23: ignored: a later line sets the same value: 'plural_de_one=Datei'\n"
+         "text_lines.lng:11: entry dropped: no translation line: 'text_id=Gone'\n"
+         "text_lines.lng:24: markers: entry '%n file', de form for one 'Eine Datei.': missing "
+         "%n\n"
+         "text_lines.lng:24: punctuation: entry '%n file', de form for one 'Eine Datei.': the "
+         "source ends with no such mark, the translation with a full stop\n",
+         true},
+        {"UntranslatedSwitchedOff", "check --no-check=untranslated untranslated.lng", 0, "", true},
+        {"AddedBlanksSwitchedOff", "check --no-check=whitespace padded.lng", 0, "", true},
+        {"UnknownCheck", "check --no-check=spelling texts.lng", 2, "", false,
+         "--no-check: 'spelling' is no check; the checks are untranslated, accelerators, "
+         "markers, whitespace, punctuation, linebreaks, tags\n"},
+        {"EmptyCheckName", "check --no-check= texts.lng", 2, "", false,
+         "--no-check: '' is no check"},
         // "-" reads standard input, named <stdin> in reports, beside files.
         {"StandardInput", "check - < untranslated.lng", 1,
          "<stdin>: entry 'Open' is not fully translated: missing fr\n"
@@ -347,6 +416,37 @@ TEST_P(ReasonListTest, NamesEveryReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ReasonListTest, ::testing::ValuesIn(ReasonListCases()),
+                         parvox::testing::CaseName());
+
+// Every text check's name, as --no-check takes it and reports print it, is listed with what
+// it finds in check's help and in the tool's guide.
+struct CheckNameListCase {
+    const char* name;
+    std::string text;
+    std::string before, after;  // what stands around each name
+};
+
+std::vector<CheckNameListCase> CheckNameListCases() {
+    return {
+        {"CheckHelp", std::string(parvox::tool::kCheckCommand.usage), "\n      ", "  "},
+        {"ToolGuide", Slurp(PARVOX_SOURCE_DIR "/docs/tool.md"), "\n| `", "` | "},
+    };
+}
+
+class CheckNameListTest : public ::testing::TestWithParam<CheckNameListCase> {};
+
+TEST_P(CheckNameListTest, NamesEveryCheck) {
+    ASSERT_GT(parvox::tool::kTextCheckCount, 0u);
+    for (std::size_t c = 0; c < parvox::tool::kTextCheckCount; ++c) {
+        const std::string name(
+            parvox::tool::TextCheckName(static_cast<parvox::tool::TextCheck>(c)));
+        EXPECT_NE(GetParam().text.find(GetParam().before + name + GetParam().after),
+                  std::string::npos)
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CheckNameListTest, ::testing::ValuesIn(CheckNameListCases()),
                          parvox::testing::CaseName());
 
 #endif

@@ -14,6 +14,8 @@
 #include "MissingRule.h"
 #include "Printable.h"
 #include "ProjectFiles.h"
+#include "TextCheckReport.h"
+#include "TranslationLines.h"
 #include "parvox/LanguageObjects.h"
 #include "parvox/internal/ProjectSyntax.h"
 
@@ -203,13 +205,14 @@ std::string MissingLanguages(const TEntry& entry, const MissingRule& rule) {
 }
 
 void CheckProject(TProject& project, const std::string& file, const MissingRule& rule,
-                  std::ostream& out, int& findings) {
+                  const CheckSelection& checks, std::ostream& out, int& findings) {
     auto report = [&](const std::string& what) {
         out << file << ": " << what << "\n";
         ++findings;
     };
 
     for (const TEntry* entry : *project.Entries()) {
+        if (!checks.On(TextCheck::Untranslated)) break;
         if (const std::string missing = MissingLanguages(*entry, rule); !missing.empty()) {
             report("entry " + QuoteText(entry->Name()) + " is not fully translated: missing " +
                    missing);
@@ -251,6 +254,7 @@ void CheckProject(TProject& project, const std::string& file, const MissingRule&
     // Blanks around a translation that its source lacks: a tool's indentation, taken in by an
     // import that kept it (blanks alone are a missing translation, reported above).
     for (const TEntry* entry : *project.Entries()) {
+        if (!checks.On(TextCheck::Whitespace)) break;
         const std::string source = ToUtf8(entry->Name());
         for (const TTranslation* translation : *entry->Translations()) {
             const std::string text = ToUtf8(translation->Translation());
@@ -315,7 +319,7 @@ void CheckProject(TProject& project, const std::string& file, const MissingRule&
 
 // What `parvox check --help` prints, beside the options it describes.
 constexpr std::string_view kHelp =
-    "usage: parvox check [--accept-identical[=IDS]] FILE...\n"
+    "usage: parvox check [--accept-identical[=IDS]] [--no-check=NAMES] FILE...\n"
     "\n"
     "Reads each project file (\"-\": standard input, named <stdin>) and prints one\n"
     "line per problem, starting with the file name (and \":LINE\" when it is about\n"
@@ -349,7 +353,26 @@ constexpr std::string_view kHelp =
     "  - an entry with a blank context;\n"
     "  - a source text that appears more than once in one context;\n"
     "  - different source texts with the same hash;\n"
-    "  - a value that the writer would refuse to save.\n"
+    "  - a value that the writer would refuse to save;\n"
+    "  - a translation (or plural form) that differs from its source text where a\n"
+    "    translation should not, as \"FILE:LINE: CHECK: entry 'SOURCE' [in context\n"
+    "    'CONTEXT'], ID translation 'TEXT': what differs\", LINE being the line of\n"
+    "    the translation or form; each check has a name:\n"
+    "      accelerators  the count of '&' mnemonics (\"&&\" is a literal '&')\n"
+    "      markers       %1..%99, %n, printf conversions (%s, %5.2f, %1$s, %%)\n"
+    "                    and {name}; Qt's %1 and positional ones in any order\n"
+    "      whitespace    the blanks (space, tab, CR, LF) at the start or end of\n"
+    "                    the source, dropped or changed (and blanks added where\n"
+    "                    it has none, reported as above)\n"
+    "      punctuation   the ending ':', '.', '?', '!' or '...' of one and not the\n"
+    "                    other; a language's own marks count as the same\n"
+    "                    (French \" :\", CJK full width marks and \"\xE3\x80\x82\", Arabic\n"
+    "                    \"\xD8\x9F\", Greek \";\" for a question)\n"
+    "      linebreaks    the count of line breaks, and of <br> in rich text\n"
+    "      tags          rich text whose tags are not balanced, or not the\n"
+    "                    source's\n"
+    "      untranslated  the missing translations reported above\n"
+    "    A plural form passes a check when it agrees with either source text.\n"
     "Each kind of skipped line, and the unknown languages, are shown ten at most,\n"
     "then counted. Text from the file is printed with control characters and\n"
     "bidirectional marks written as \\uXXXX.\n"
@@ -358,15 +381,19 @@ constexpr std::string_view kHelp =
     "  --accept-identical       a translation equal to its source text counts as\n"
     "                           translated, in every language\n"
     "  --accept-identical=IDS   the same in the languages listed, e.g. de,fr\n"
+    "  --no-check=NAMES         leaves out the checks named, e.g.\n"
+    "                           --no-check=punctuation,whitespace\n"
     "\n"
-    "Exit status: 0 when nothing was found, 1 when something was, 2 on a usage\n"
-    "error or a file that cannot be opened.\n";
+    "Exit status: 0 when nothing was found, 1 when something was (a check's\n"
+    "finding as much as a line the reader skips), 2 on a usage error or a file\n"
+    "that cannot be opened.\n";
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     MissingRule rule;
+    CheckSelection checks;
     auto option = [&](const std::string& arg, std::string& error) {
-        return rule.TakeOption(arg, error);
+        return rule.TakeOption(arg, error) || checks.TakeOption(arg, error);
     };
     if (int status = FileArguments("check", args, files, err, option); status != kExitOk) {
         return status;
@@ -401,9 +428,11 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             ++findings;
             continue;
         }
-        stream.Clear();  // the project holds what the checks need
+        const TranslationLines lines(stream, *project);
+        stream.Clear();  // the project and its lines hold what the checks need
         findings += skipped.Print(file, out);
-        CheckProject(*project, file, rule, out, findings);
+        CheckProject(*project, file, rule, checks, out, findings);
+        ReportTextChecks(*project, lines, file, checks.Enabled(), out, findings);
     }
     if (ioError) return kExitUsage;
     return findings > 0 ? kExitFailure : kExitOk;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,38 @@ inline constexpr StringView kLineEnd = u"\r\n";
 // One byte-order mark at the very start of the text is skipped; anywhere else U+FEFF is a
 // character.
 inline constexpr char16_t kByteOrderMark = u'\uFEFF';
+
+// The code units of project text held as UTF-16LE bytes (a lone last byte of odd-length
+// content is no unit): read in place when they are aligned little-endian UTF-16, as memory
+// streams hold them; anything else is first copied into a string of code units.
+class Utf16Units {
+public:
+    Utf16Units(const std::byte* bytes, std::int64_t size) {
+        size_ = bytes == nullptr || size <= 0 ? 0 : static_cast<size_t>(size / 2);
+        if (size_ == 0) return;
+        if (std::endian::native == std::endian::little &&
+            reinterpret_cast<std::uintptr_t>(bytes) % alignof(char16_t) == 0) {
+            data_ = reinterpret_cast<const char16_t*>(bytes);
+            return;
+        }
+        copy_.resize(size_);
+        for (size_t i = 0; i < size_; ++i) {
+            copy_[i] = static_cast<char16_t>(std::to_integer<unsigned>(bytes[2 * i]) |
+                                             std::to_integer<unsigned>(bytes[2 * i + 1]) << 8);
+        }
+        data_ = copy_.data();
+    }
+    Utf16Units(const Utf16Units&) = delete;
+    Utf16Units& operator=(const Utf16Units&) = delete;
+
+    const char16_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    const char16_t* data_ = nullptr;
+    size_t size_ = 0;
+    String copy_;
+};
 
 // ForEachLine(): walks the lines of UTF-16 text: each runs to the next CR LF, and its content
 // ends at its first U+0000. A last line without CR LF is read too. `onLine` gets each
