@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -107,7 +109,6 @@ TEST(LoadFromFileTest, EmptyFileGivesEmptyStream) {
 TEST(LoadFromFileTest, RefusesWhatIsNotARegularFileAndKeepsContent) {
     TempDir dir;
     fs::create_directory(dir / "sub");
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     struct Case {
         std::string path;
         const char* reason;
@@ -115,9 +116,13 @@ TEST(LoadFromFileTest, RefusesWhatIsNotARegularFileAndKeepsContent) {
     std::vector<Case> cases = {
         {(dir / "missing").string(), "No such file or directory"},
         {(dir / "sub").string(), "it is a directory"},
-        {(dir / "fifo").string(), "it is not a regular file"},
-        {"/dev/zero", "it is not a regular file"},
     };
+#ifndef _WIN32
+    // Special files that Windows does not have.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    cases.push_back({(dir / "fifo").string(), "it is not a regular file"});
+    cases.push_back({"/dev/zero", "it is not a regular file"});
+#endif
     for (const Case& c : cases) {
         TMemoryStream s;
         s.WriteBuffer("keep", 4);

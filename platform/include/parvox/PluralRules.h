@@ -51,10 +51,10 @@ public:
     TPluralCategory Select(double n) const;
 
 private:
-    struct Icu;
+    struct Engine;
     TPluralCategory Ask(double n) const;
 
-    std::unique_ptr<Icu> icu_;
+    std::unique_ptr<Engine> engine_;
     TPluralCategories categories_ = PluralBit(TPluralCategory::Other);
     // The categories of 0 .. kTable - 1, asked once, so that counts as programs show them cost
     // a table read; larger counts ask ICU.
