@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "parvox/Streams.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace parvox {
@@ -70,6 +71,40 @@ TEST(MemoryStreamTest, PositionArithmeticThatWouldOverflowRaises) {
     EXPECT_THROW(s.WriteBuffer("xy", 2), EWriteError);
     EXPECT_EQ(s.Size(), 0);
 }
+
+struct FileNameCase {
+    const char* name;
+    const char8_t* file;  // a file name in UTF-8
+};
+
+class FileNameTest : public ::testing::TestWithParam<FileNameCase> {};
+
+// Paths are UTF-8 on every host: a name outside the host's 8-bit code page (Windows's ANSI
+// code page) names that file, for reading and for replacing.
+TEST_P(FileNameTest, SavesAndLoadsByItsUtf8Name) {
+    TempDir dir;
+    const fs::path file = dir.Path() / fs::path(std::u8string(GetParam().file));
+    const std::u8string u8 = file.u8string();
+    const std::string path(u8.begin(), u8.end());
+    TMemoryStream out;
+    out.WriteBuffer("bytes", 5);
+    out.SaveToFile(path);
+    EXPECT_TRUE(fs::exists(file));
+    TMemoryStream in;
+    in.LoadFromFile(path);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.Memory()), 5), "bytes");
+    // Replaced, not appended to.
+    out.SaveToFile(path);
+    in.LoadFromFile(path);
+    EXPECT_EQ(in.Size(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
+                         ::testing::Values(FileNameCase{"Ascii", u8"plain.bin"},
+                                           FileNameCase{"Polish", u8"\u0141\u00f3d\u017a.lng"},
+                                           FileNameCase{"Japanese", u8"\u65e5\u672c\u8a9e.lng"},
+                                           FileNameCase{"Emoji", u8"\U0001F600.lng"}),
+                         testing::CaseName());
 
 TEST(LoadFromFileTest, RefusesAPathWithU0000) {
     TempDir dir;
