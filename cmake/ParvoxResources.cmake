@@ -27,7 +27,18 @@
 # static library works too (its consumers get a linker option that keeps the resources), and
 # the resources of several targets linked together are listed in link order.
 #
-# How it works: a build-time step (this file, run in script mode) turns the files into arrays
+# On Windows (a target system named Windows, e.g. the MinGW cross build) the entries become
+# resources of the executable, written into a resource script that the toolchain's resource
+# compiler (CMake's RC language) compiles: raw data as RCDATA under its name or number, so that
+# any resource viewer shows it and the service finds it with EnumResourceNamesW; icons and
+# strings as numbered resources of the types PARVOXICON and PARVOXSTRING, each with its name in
+# the resource of the same number of the type PARVOXICONNAME or PARVOXSTRINGNAME (resource
+# compilers store names in capitals, and these names keep their case and any character).
+# Windows raw-data names are therefore limited to what a resource compiler keeps as written:
+# capital ASCII letters, digits and "_", not starting with a digit; anything else is refused.
+# There the resources must belong to the executable itself, not to a static library.
+#
+# How it works elsewhere: a build-time step (this file, run in script mode) turns the files into arrays
 # of constant bytes and writes one table of entries whose address sits in the linker section
 # "parvox_resources". The service walks that section between __start_parvox_resources and
 # __stop_parvox_resources, so the tables are there before any constructor runs and no code has
@@ -162,6 +173,11 @@ endif()
 
 # The configure-time half.
 
+# A Windows build compiles the resource script of each target with the RC language.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    enable_language(RC)
+endif()
+
 function(_parvox_resources_write_if_changed path content)
     if(EXISTS "${path}")
         file(READ "${path}" old)
@@ -294,6 +310,12 @@ function(parvox_add_resources target)
             if(arg STREQUAL "")
                 message(FATAL_ERROR "parvox_add_resources(${target}): empty ${kind} name")
             endif()
+            if(kind STREQUAL "RCDATA" AND CMAKE_SYSTEM_NAME STREQUAL "Windows"
+               AND NOT arg MATCHES "^[A-Z_][A-Z0-9_]*$")
+                message(FATAL_ERROR "parvox_add_resources(${target}): RCDATA '${arg}': a Windows "
+                    "resource name is stored in capitals, so only capital ASCII letters, digits "
+                    "and '_' (not first) keep it as written")
+            endif()
             set(id 0)
             string(HEX "${arg}" name_hex)
             set(stored_kind "${kind}")
@@ -310,6 +332,15 @@ function(parvox_add_resources target)
         endif()
         list(APPEND keys "${key}")
 
+        if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND kind MATCHES "^(ICON|STRING)$")
+            # The resource script takes these names and texts from files (see the top).
+            list(LENGTH kinds index)
+            set(rc_base "${CMAKE_CURRENT_BINARY_DIR}/parvox_resources/${target}.${index}")
+            _parvox_resources_write_if_changed("${rc_base}.name" "${arg}")
+            if(kind STREQUAL "STRING")
+                _parvox_resources_write_if_changed("${rc_base}.txt" "${value}")
+            endif()
+        endif()
         if(kind STREQUAL "STRING")
             string(HEX "${value}" source)
         else()
@@ -355,6 +386,10 @@ function(_parvox_resources_finish target)
     endif()
 
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/parvox_resources")
+    if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+        _parvox_resources_finish_windows(${target} "${dir}")
+        return()
+    endif()
     set(manifest "${dir}/${target}.manifest.cmake")
     set(output "${dir}/${target}_resources.cpp")
 
@@ -415,4 +450,86 @@ set(PARVOX_RES_SOURCES${source_items})
     if(type STREQUAL "STATIC_LIBRARY")
         target_link_options(${target} INTERFACE "LINKER:--undefined=${anchor}")
     endif()
+endfunction()
+
+# A string in a resource script: quoted, its quotes doubled.
+function(_parvox_resources_rc_string value out_var)
+    string(REPLACE "\"" "\"\"" value "${value}")
+    set(${out_var} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+# The resource script of a Windows target (see the top of this file). An icon or a string takes
+# its entry's place in the declaration, from 1, as its number; parvox_add_resources wrote its
+# name and a string's text as UTF-8 files beside the script, which refers to every file by its
+# path.
+function(_parvox_resources_finish_windows target dir)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+        message(FATAL_ERROR "parvox_add_resources(${target}): on Windows the resources belong "
+            "to the executable; call it on the executable")
+    endif()
+    get_target_property(kinds ${target} PARVOX_RESOURCES_KINDS)
+    get_target_property(ids ${target} PARVOX_RESOURCES_IDS)
+    get_target_property(names ${target} PARVOX_RESOURCES_NAMES)
+    get_target_property(sources ${target} PARVOX_RESOURCES_SOURCES)
+    get_target_property(files ${target} PARVOX_RESOURCES_FILES)
+    if(NOT files)
+        set(files "")
+    endif()
+    set(script "${dir}/${target}.rc")
+    set(text "// Generated by ParvoxResources.cmake; do not edit.\n")
+    list(LENGTH kinds count)
+    if(count GREATER 0)
+        math(EXPR last "${count} - 1")
+        foreach(i RANGE ${last})
+            list(GET kinds ${i} kind)
+            list(GET ids ${i} id)
+            list(GET names ${i} name_hex)
+            list(GET sources ${i} source)
+            string(SUBSTRING "${name_hex}" 1 -1 name_hex)
+            string(SUBSTRING "${source}" 1 -1 source)
+            if(kind STREQUAL "RCDATA")
+                if(id GREATER 0)
+                    set(name "${id}")
+                else()
+                    # Checked by parvox_add_resources: capitals, digits and "_" only.
+                    _parvox_resources_unhex("${name_hex}" name)
+                endif()
+                _parvox_resources_rc_string("${source}" file)
+                string(APPEND text "${name} RCDATA ${file}\n")
+                continue()
+            endif()
+            set(rc_base "${dir}/${target}.${i}")
+            if(kind STREQUAL "ICON")
+                set(type PARVOXICON)
+                set(data "${source}")
+            else()
+                set(type PARVOXSTRING)
+                set(data "${rc_base}.txt")
+            endif()
+            math(EXPR number "${i} + 1")
+            _parvox_resources_rc_string("${data}" data)
+            _parvox_resources_rc_string("${rc_base}.name" name_file)
+            string(APPEND text "${number} ${type} ${data}\n${number} ${type}NAME ${name_file}\n")
+        endforeach()
+    endif()
+    _parvox_resources_write_if_changed("${script}" "${text}")
+    target_sources(${target} PRIVATE "${script}")
+    # The resource compiler's dependency scan sees included headers, not the embedded files.
+    set_property(SOURCE "${script}" APPEND PROPERTY OBJECT_DEPENDS ${files})
+endfunction()
+
+# The ASCII text whose bytes `hex` gives in hexadecimal (as string(HEX) writes them).
+function(_parvox_resources_unhex hex out_var)
+    set(text "")
+    string(LENGTH "${hex}" n)
+    set(i 0)
+    while(i LESS n)
+        string(SUBSTRING "${hex}" ${i} 2 byte)
+        math(EXPR code "0x${byte}")
+        string(ASCII ${code} char)
+        string(APPEND text "${char}")
+        math(EXPR i "${i} + 2")
+    endwhile()
+    set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,9 @@
 // An allocator for large lookup tables that asks the kernel to back them with huge pages.
 #pragma once
 
+#if defined(__linux__)
 #include <sys/mman.h>
+#endif
 
 #include <cstddef>
 #include <new>
@@ -10,7 +12,8 @@ namespace parvox::detail {
 
 // Lookups land at random places of a large table: with 4 KiB pages nearly each one also
 // misses the TLB. Blocks of at least one huge page are aligned to it and advised as such
-// (a hint: where the kernel does not give huge pages, nothing changes); smaller ones are
+// (a hint: where the kernel does not give huge pages, nothing changes; Windows gives large
+// pages only to privileged processes, so there the blocks are merely aligned); smaller ones are
 // allocated as usual.
 template <class T>
 class HugePageAllocator {
@@ -25,7 +28,9 @@ public:
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
         void* p = ::operator new (bytes, std::align_val_t{kHugePage});
+#if defined(__linux__)
         ::madvise(p, bytes, MADV_HUGEPAGE);
+#endif
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) {

@@ -11,18 +11,6 @@
 
 namespace parvox {
 
-void ThrowOpenError(const char* verb, const std::string& path, const std::string& reason) {
-    std::string shown;
-    for (char c : path) {
-        if (c == '\0') {
-            shown += "\\0";
-        } else {
-            shown += c;
-        }
-    }
-    throw EFOpenError(std::string("Cannot ") + verb + " file '" + shown + "': " + reason);
-}
-
 TInputFile::TInputFile(const std::string& path, bool standardInput) : path_(path) {
     const bool input = standardInput && path == "-";
     // The system would read the path only up to a U+0000 and so open another file.

@@ -14,13 +14,6 @@ extern const void* const __stop_parvox_resources[] __attribute__((weak, visibili
 
 namespace parvox {
 
-String TResourceName::ToString() const {
-    if (!IsInteger()) return Text();
-    String text(1, u'#');
-    text += UIntToStr(Id());
-    return text;
-}
-
 namespace {
 
 using resource_table::Kind;
@@ -103,10 +96,6 @@ IResourceService& HostResources() {
     if (IResourceService* service = HostServiceOverride<IResourceService>()) return *service;
     static LinkedResourceService linked;
     return linked;
-}
-
-String LoadResString(StringView name) {
-    return HostResources().FindString(name).value_or(String());
 }
 
 }  // namespace parvox

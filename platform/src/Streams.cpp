@@ -1,8 +1,5 @@
 #include "parvox/Streams.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -194,21 +196,25 @@ TEST_F(ManagerTest, FailedLoadFromFileChangesNothingAndKeepsTheCause) {
     manager->SetLanguage(u"de");
     TempDir files;
     std::filesystem::create_directory(files / "dir");
-    ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
     const String good = PathOf(files.Write("good.lng", kFr));
-    const struct {
+    struct Failing {
         String path;
         std::string cause;  // a part of the nested exception's message
-    } failing[] = {
+    };
+    std::vector<Failing> failing = {
         {PathOf(files / "missing.lng"), "No such file or directory"},
         {PathOf(files / "dir"), "it is a directory"},
-        {PathOf(files / "fifo"), "it is not a regular file"},
-        {u"/dev/zero", "it is not a regular file"},
         {PathOf(files.Write("empty.lng", "")), "No primary language could be found"},
         {PathOf(files.Write("bad.lng", kBad)), "No primary language could be found"},
         // The path must not be cut at U+0000 to name the good file.
         {good + String(1, u'\0') + u"/anything", "U+0000"},
     };
+#ifndef _WIN32
+    // Special files that Windows does not have.
+    ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
+    failing.push_back({PathOf(files / "fifo"), "it is not a regular file"});
+    failing.push_back({u"/dev/zero", "it is not a regular file"});
+#endif
     for (const auto& f : failing) {
         SCOPED_TRACE(ToUtf8(f.path));
         try {

@@ -1,7 +1,12 @@
 // The resource service: the real one reads what tests/CMakeLists.txt embeds into this test
 // program with parvox_add_resources(); the fake plays any module.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include <string>
 #include <string_view>
@@ -31,13 +36,34 @@ std::string AsString(std::span<const std::byte> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<TResourceName> DeclaredRawData() {
-    return {TResourceName(u"PARVOXLANGA"), TResourceName(7), TResourceName(u"OTHER"),
-            TResourceName(u"EMPTY"), TResourceName(u"LATE")};
+// True when `address` lies inside an executable or library that the system loaded.
+bool InsideLoadedImage(const void* address) {
+#ifdef _WIN32
+    HMODULE module = nullptr;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              static_cast<LPCWSTR>(address), &module) != 0;
+#else
+    Dl_info info{};
+    return dladdr(address, &info) != 0;
+#endif
 }
 
-// Declaration order across kinds and across the two calls on the target, integer names kept.
-TEST(LinkedResources, ListsRawDataInDeclarationOrder) {
+// The raw data that tests/CMakeLists.txt embeds, in the host's order: on Linux the order of
+// declaration across kinds and across the two calls on the target; on Windows the system's
+// order of a module's resources, names sorted by their capitals before numbers.
+std::vector<TResourceName> DeclaredRawData() {
+#ifdef _WIN32
+    return {TResourceName(u"EMPTY"), TResourceName(u"LATE"), TResourceName(u"OTHER"),
+            TResourceName(u"PARVOXLANGA"), TResourceName(7)};
+#else
+    return {TResourceName(u"PARVOXLANGA"), TResourceName(7), TResourceName(u"OTHER"),
+            TResourceName(u"EMPTY"), TResourceName(u"LATE")};
+#endif
+}
+
+// Every raw-data resource, integer names kept, in the host's order.
+TEST(LinkedResources, ListsRawDataInHostOrder) {
     EXPECT_EQ(HostResources().RawDataNames(), DeclaredRawData());
 }
 
@@ -66,8 +92,7 @@ TEST_P(LinkedRawData, OpensTheEmbeddedBytesWithoutCopying) {
     EXPECT_EQ(first->Position(), first->Size());
     // Both streams view the same constant bytes inside the executable's image, not a copy.
     EXPECT_EQ(first->Memory(), second->Memory());
-    Dl_info info{};
-    EXPECT_NE(dladdr(first->Memory(), &info), 0) << "not inside a loaded image";
+    EXPECT_TRUE(InsideLoadedImage(first->Memory())) << "not inside a loaded image";
     EXPECT_EQ(second->Write("x", 1), 0);
 }
 

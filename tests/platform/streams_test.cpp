@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "parvox/Streams.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace parvox {
@@ -69,6 +72,40 @@ TEST(MemoryStreamTest, PositionArithmeticThatWouldOverflowRaises) {
     EXPECT_EQ(s.Size(), 0);
 }
 
+struct FileNameCase {
+    const char* name;
+    const char8_t* file;  // a file name in UTF-8
+};
+
+class FileNameTest : public ::testing::TestWithParam<FileNameCase> {};
+
+// Paths are UTF-8 on every host: a name outside the host's 8-bit code page (Windows's ANSI
+// code page) names that file, for reading and for replacing.
+TEST_P(FileNameTest, SavesAndLoadsByItsUtf8Name) {
+    TempDir dir;
+    const fs::path file = dir.Path() / fs::path(std::u8string(GetParam().file));
+    const std::u8string u8 = file.u8string();
+    const std::string path(u8.begin(), u8.end());
+    TMemoryStream out;
+    out.WriteBuffer("bytes", 5);
+    out.SaveToFile(path);
+    EXPECT_TRUE(fs::exists(file));
+    TMemoryStream in;
+    in.LoadFromFile(path);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(in.Memory()), 5), "bytes");
+    // Replaced, not appended to.
+    out.SaveToFile(path);
+    in.LoadFromFile(path);
+    EXPECT_EQ(in.Size(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
+                         ::testing::Values(FileNameCase{"Ascii", u8"plain.bin"},
+                                           FileNameCase{"Polish", u8"\u0141\u00f3d\u017a.lng"},
+                                           FileNameCase{"Japanese", u8"\u65e5\u672c\u8a9e.lng"},
+                                           FileNameCase{"Emoji", u8"\U0001F600.lng"}),
+                         testing::CaseName());
+
 TEST(LoadFromFileTest, RefusesAPathWithU0000) {
     TempDir dir;
     const std::string good = dir.Write("good.bin", "hello").string();
@@ -107,7 +144,6 @@ TEST(LoadFromFileTest, EmptyFileGivesEmptyStream) {
 TEST(LoadFromFileTest, RefusesWhatIsNotARegularFileAndKeepsContent) {
     TempDir dir;
     fs::create_directory(dir / "sub");
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     struct Case {
         std::string path;
         const char* reason;
@@ -115,9 +151,13 @@ TEST(LoadFromFileTest, RefusesWhatIsNotARegularFileAndKeepsContent) {
     std::vector<Case> cases = {
         {(dir / "missing").string(), "No such file or directory"},
         {(dir / "sub").string(), "it is a directory"},
-        {(dir / "fifo").string(), "it is not a regular file"},
-        {"/dev/zero", "it is not a regular file"},
     };
+#ifndef _WIN32
+    // Special files that Windows does not have.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    cases.push_back({(dir / "fifo").string(), "it is not a regular file"});
+    cases.push_back({"/dev/zero", "it is not a regular file"});
+#endif
     for (const Case& c : cases) {
         TMemoryStream s;
         s.WriteBuffer("keep", 4);

@@ -85,7 +85,9 @@ TEST(TextTest, LoneSurrogateBecomesReplacementCharacter) {
 TEST(TextTest, WideRoundTrip) {
     String text = u"a\u00e4\U0001F600";
     EXPECT_EQ(FromWide(ToWide(text)), text);
-    EXPECT_EQ(ToWide(text).size(), 3u);
+    // One wide character per code point where wchar_t is UTF-32; UTF-16 (Windows) keeps the
+    // surrogate pair.
+    EXPECT_EQ(ToWide(text).size(), sizeof(wchar_t) == 4 ? 3u : 4u);
 }
 
 TEST(TextTest, CaseFoldingTouchesAsciiOnly) {

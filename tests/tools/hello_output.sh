@@ -2,11 +2,13 @@
 # What examples/hello prints, started in German and switched to its default French and
 # Polish, and started in English and switched to German.
 #
-# usage: hello_output.sh HELLO
-# HELLO is the built example, with examples/hello/hello.lng embedded.
+# usage: hello_output.sh [RUNNER...] HELLO
+# HELLO is the built example, with examples/hello/hello.lng embedded; RUNNER, when given, the
+# command that runs it (scripts/wine-run for a Windows build), whose console ends lines with
+# CR LF.
 set -euo pipefail
 
-hello=$1
+hello=("$@")
 
 fail() {
     printf 'hello_output: %s\n' "$*" >&2
@@ -63,9 +65,10 @@ expect() {  # expect EXPECTED COMMAND...
     shift
     local actual
     actual=$("$@") || fail "'$*' failed"
+    actual=${actual//$'\r'/}
     [ "$actual" = "$expected" ] ||
         fail "'$*' printed"$'\n'"$actual"$'\n'"where it should print"$'\n'"$expected"
 }
-expect "$de"$'\n'"$fr"$'\n'"$pl" env LANGUAGE=de "$hello"
-expect "$en"$'\n'"$de" env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "$hello" de
+expect "$de"$'\n'"$fr"$'\n'"$pl" env LANGUAGE=de "${hello[@]}"
+expect "$en"$'\n'"$de" env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C "${hello[@]}" de
 echo "hello_output: hello printed its texts and counts in en, de, fr and pl"

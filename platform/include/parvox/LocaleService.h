@@ -32,6 +32,17 @@ public:
                               int size) const = 0;
 };
 
+#ifdef _WIN32
+// The real service on Windows: the system's locales (EnumSystemLocalesEx) in the system's
+// order, each with its locale identifier, and their names from GetLocaleInfoEx. Texts are in
+// the host's 8-bit code page (the ANSI code page), as To8Bit writes them.
+class WindowsLocaleService : public ILocaleService {
+public:
+    std::vector<std::string> InstalledLocales() const override;
+    int GetLocaleInfo(std::uint32_t lcid, TLocaleInfoKind kind, char* buffer,
+                      int size) const override;
+};
+#else
 // The real service on ICU: ICU's available locales in ICU's order, each mapped to the
 // identifier ICU gives it (0 when it knows none).
 class IcuLocaleService : public ILocaleService {
@@ -40,9 +51,10 @@ public:
     int GetLocaleInfo(std::uint32_t lcid, TLocaleInfoKind kind, char* buffer,
                       int size) const override;
 };
+#endif
 
 // HostLocales(): the service installed by the innermost live ScopedLocaleService, else the
-// ICU service.
+// host's service (ICU's, or Windows's).
 ILocaleService& HostLocales();
 
 // Installs a service as HostLocales() for the guard's lifetime, then restores the previous

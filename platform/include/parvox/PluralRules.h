@@ -1,5 +1,7 @@
 // Plural categories: which forms a language's texts take for a count, as CLDR names them and
-// ICU decides them. No language's rules are written here; they all come from ICU's data.
+// ICU decides them. No language's rules are written here; they all come from ICU's data, except
+// on Windows, which has no ICU here: there a table written out from CLDR for a few languages
+// (platform/src/PluralTable.*) decides, and any other language has Other alone.
 #pragma once
 
 #include <array>
@@ -30,8 +32,8 @@ std::optional<TPluralCategory> ParsePluralCategory(StringView name);
 // and cheap to ask); asking is thread-safe.
 class PluralRules {
 public:
-    // The rules of the language `languageId` (an ISO 639 code such as "pl"); a code ICU does not
-    // know gets ICU's root rules, which have Other alone.
+    // The rules of the language `languageId` (an ISO 639 code such as "pl"); a code ICU (or
+    // the Windows table) does not know gets the root rules, which have Other alone.
     explicit PluralRules(StringView languageId);
     ~PluralRules();
     PluralRules(const PluralRules&) = delete;
@@ -51,13 +53,13 @@ public:
     TPluralCategory Select(double n) const;
 
 private:
-    struct Icu;
+    struct Engine;
     TPluralCategory Ask(double n) const;
 
-    std::unique_ptr<Icu> icu_;
+    std::unique_ptr<Engine> engine_;
     TPluralCategories categories_ = PluralBit(TPluralCategory::Other);
     // The categories of 0 .. kTable - 1, asked once, so that counts as programs show them cost
-    // a table read; larger counts ask ICU.
+    // a table read; larger counts ask the engine.
     static constexpr int kTable = 1000;
     std::array<TPluralCategory, kTable> small_{};
 };

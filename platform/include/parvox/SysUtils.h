@@ -40,15 +40,17 @@ public:
     using Exception::Exception;
 };
 
-// UTF-8 <-> UTF-16, through ICU. Ill-formed input becomes U+FFFD; nothing throws.
+// UTF-8 <-> UTF-16, through ICU (the system's converter on Windows). Ill-formed input becomes
+// U+FFFD; nothing throws.
 std::string ToUtf8(StringView text);
 String FromUtf8(std::string_view text);
 
-// The host's default 8-bit code page (ICU's default converter) <-> UTF-16.
+// The host's default 8-bit code page (ICU's default converter; on Windows the ANSI code page,
+// where a character the page lacks raises EConvertError) <-> UTF-16.
 std::string To8Bit(StringView text);
 String From8Bit(std::string_view text);
 
-// UTF-32 wide strings (wchar_t on this host) <-> UTF-16.
+// Wide strings (wchar_t: UTF-32 on Linux, UTF-16 on Windows) <-> UTF-16.
 std::wstring ToWide(StringView text);
 String FromWide(std::wstring_view text);
 

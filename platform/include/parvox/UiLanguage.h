@@ -33,7 +33,8 @@ public:
 };
 
 // HostUiLanguage(): the service in force: a test's override if one is installed, else the
-// one that reads the process environment.
+// one that reads the process environment (on Windows, when it sets none of the variables
+// below, the system's preferred interface languages).
 IUiLanguageService& HostUiLanguage();
 
 // Installs a service as HostUiLanguage() for the guard's lifetime, then restores the previous
@@ -60,7 +61,8 @@ std::optional<std::string> UiLocaleFromEnvironment(const TGetEnv& getenv);
 std::vector<std::string> UiLocalesFromEnvironment(const TGetEnv& getenv);
 
 // LanguageIdFromLocale(): the low 16 bits of the language identifier that ICU gives the
-// canonicalised locale ("de_DE" -> 0x0407); nullopt for a malformed or unknown locale.
+// canonicalised locale ("de_DE" -> 0x0407), on Windows LocaleNameToLCID (withdrawn codes such
+// as "iw" replaced first); nullopt for a malformed or unknown locale.
 std::optional<std::uint16_t> LanguageIdFromLocale(std::string_view locale);
 
 }  // namespace parvox
