@@ -10,6 +10,7 @@
 #include "parvox/PseudoTranslation.h"
 #include "support/CaseName.h"
 #include "support/ProjectText.h"
+#include "support/ScopedEnv.h"
 #include "support/TestHost.h"
 
 namespace parvox::testing {
@@ -152,12 +153,11 @@ TEST(PseudoTranslation, TellsListenersOfEachChange) {
 TEST(PseudoTranslation, EnvironmentTurnsItOnAtStartUp) {
     for (const auto& [value, on] : {std::pair{"1", true}, std::pair{"0", false},
                                     std::pair{"yes", false}, std::pair{"", false}}) {
-        ::setenv("PARVOX_PSEUDO", value, 1);
+        ScopedEnv pseudo("PARVOX_PSEUDO", value);
         TestHost host;
         TLanguageManager manager;
         EXPECT_EQ(manager.PseudoTranslation(), on) << value;
     }
-    ::unsetenv("PARVOX_PSEUDO");
 }
 
 }  // namespace

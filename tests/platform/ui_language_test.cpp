@@ -11,9 +11,12 @@
 #include "parvox/UiLanguage.h"
 #include "parvox/testing/FakeUiLanguageService.h"
 #include "support/CaseName.h"
+#include "support/ScopedEnv.h"
 
 namespace parvox {
 namespace {
+
+using testing::ScopedEnv;
 
 using Env = std::map<std::string, std::string>;
 
@@ -183,33 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"Keywords", "de_DE@collation=phonebook", std::nullopt},
         LocaleCase{"Path", "../de", std::nullopt}),
     testing::CaseName());
-
-// Sets (or, for nullptr, unsets) an environment variable and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(name, value);
-    }
-    ~ScopedEnv() { Set(name_, old_ ? old_->c_str() : nullptr); }
-
-private:
-    static void Set(const char* name, const char* value) {
-#ifdef _WIN32
-        // An empty value removes the variable.
-        ::_putenv_s(name, value ? value : "");
-#else
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-#endif
-    }
-
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(HostUiLanguage, ReadsTheProcessEnvironment) {
     ScopedEnv language("LANGUAGE", nullptr);
