@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "LocaleInfoBuffer.h"
 #include "parvox/LocaleService.h"
 #include "parvox/SysUtils.h"
 
@@ -23,19 +24,6 @@ std::vector<std::string> IcuLocaleService::InstalledLocales() const {
     return locales;
 }
 
-namespace {
-
-// Copies `text` and its zero into the caller's buffer when both fit, as the Windows call does.
-int Deliver(const std::string& text, char* buffer, int size) {
-    if (text.empty() || buffer == nullptr) return 0;
-    const int needed = static_cast<int>(text.size()) + 1;
-    if (size < needed) return 0;
-    std::memcpy(buffer, text.c_str(), static_cast<size_t>(needed));
-    return needed;
-}
-
-}  // namespace
-
 int IcuLocaleService::GetLocaleInfo(std::uint32_t lcid, TLocaleInfoKind kind, char* buffer,
                                     int size) const {
     if (lcid == 0) return 0;
@@ -50,7 +38,8 @@ int IcuLocaleService::GetLocaleInfo(std::uint32_t lcid, TLocaleInfoKind kind, ch
             status = U_ZERO_ERROR;
             int32_t n = uloc_getLanguage(locale, language, sizeof language, &status);
             if (U_FAILURE(status) || n <= 0) return 0;
-            return Deliver(std::string(language, static_cast<size_t>(n)), buffer, size);
+            return detail::DeliverLocaleInfo(std::string(language, static_cast<size_t>(n)), buffer,
+                                             size);
         }
         case TLocaleInfoKind::EnglishLanguageName: {
             UChar name[256] = {};
@@ -58,7 +47,8 @@ int IcuLocaleService::GetLocaleInfo(std::uint32_t lcid, TLocaleInfoKind kind, ch
             int32_t n = uloc_getDisplayLanguage(locale, "en", name, 256, &status);
             if (U_FAILURE(status) || n <= 0 || n > 256) return 0;
             try {
-                return Deliver(To8Bit(StringView(name, static_cast<size_t>(n))), buffer, size);
+                return detail::DeliverLocaleInfo(To8Bit(StringView(name, static_cast<size_t>(n))),
+                                                 buffer, size);
             } catch (const Exception&) {
                 return 0;
             }

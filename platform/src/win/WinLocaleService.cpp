@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../LocaleInfoBuffer.h"
 #include "WideText.h"
 #include "parvox/LocaleService.h"
 #include "parvox/SysUtils.h"
@@ -25,15 +26,6 @@ BOOL CALLBACK CollectLocale(LPWSTR name, DWORD, LPARAM list) {
     std::snprintf(digits, sizeof digits, "%08lX", custom ? 0ul : static_cast<unsigned long>(lcid));
     reinterpret_cast<std::vector<std::string>*>(list)->emplace_back(digits);
     return TRUE;
-}
-
-// Copies `text` and its zero into the caller's buffer when both fit, as the Windows call does.
-int Deliver(const std::string& text, char* buffer, int size) {
-    if (text.empty() || buffer == nullptr) return 0;
-    const int needed = static_cast<int>(text.size()) + 1;
-    if (size < needed) return 0;
-    std::memcpy(buffer, text.c_str(), static_cast<size_t>(needed));
-    return needed;
 }
 
 }  // namespace
@@ -57,8 +49,8 @@ int WindowsLocaleService::GetLocaleInfo(std::uint32_t lcid, TLocaleInfoKind kind
     const int n = GetLocaleInfoEx(locale, type, name, 256);
     if (n <= 1) return 0;
     try {
-        return Deliver(To8Bit(detail::FromSystemWide(std::wstring_view(name, n - 1))), buffer,
-                       size);
+        return detail::DeliverLocaleInfo(
+            To8Bit(detail::FromSystemWide(std::wstring_view(name, n - 1))), buffer, size);
     } catch (const Exception&) {
         return 0;
     }
